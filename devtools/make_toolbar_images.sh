@@ -56,3 +56,11 @@ draw ToolbarProperties.png -fill none -stroke "$ink" -draw 'line 4,7 20,7' -draw
   -draw 'line 4,17 20,17' -fill white -draw 'circle 9,7 9,5' -draw 'circle 15,12 15,10' -draw 'circle 8,17 8,15'
 draw ToolbarHelp.png -fill '#f4f4f4' -stroke '#8a8a8a' -strokewidth 1 -draw 'circle 12,12 12,2' \
   -fill '#1e5aa8' -stroke none -font "$font" -pointsize 14 -gravity center -annotate +0+0 '?'
+# The passage in all versions' Bible Text Only switch: a page of text lines,
+# blue with a note mark beside it while it offers to show notes and headings
+# (_Off, shown while Bible text only is on), grey without one (_On).
+draw ToolbarBibleTextOnly_Off.png -fill white -stroke '#1e5aa8' -strokewidth 1 -draw 'rectangle 4,3 16,21' \
+  -stroke '#1e5aa8' -draw 'line 6,7 14,7' -draw 'line 6,11 14,11' -draw 'line 6,15 14,15' \
+  -fill '#c62828' -stroke none -draw 'circle 19,8 19,5'
+draw ToolbarBibleTextOnly_On.png -fill white -stroke "$ink" -strokewidth 1 -draw 'rectangle 4,3 16,21' \
+  -stroke "$ink" -draw 'line 6,7 14,7' -draw 'line 6,11 14,11' -draw 'line 6,15 14,15'

@@ -13,10 +13,12 @@
 #include "reports/about/about_reports.h"
 #include "reports/auto_lookup/auto_lookup_controller.h"
 #include "reports/bibliography/bibliography_controller.h"
+#include "reports/compare_versions/compare_versions_controller.h"
+#include "reports/in_all_versions/in_all_versions_controller.h"
 #include "reports/information_window.h"
+#include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/passage_guide/passage_guide_controller.h"
 #include "reports/print/print_resource_controller.h"
-#include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/search_results/search_results_controller.h"
 #include "reports/speed_search/speed_search_controller.h"
 #include "reports/substitute/resource_controller_swap.h"
@@ -139,6 +141,21 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
             reports.makeServices(), ProgramParallelVersionsServices(), std::move(report), parameters, windowType);
         window->loadPage();
         return window;
+      });
+  registerReportClass(
+      "VCompareParallelBibleVersionsController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                    const shell::VVestamarParameters& parameters, int windowType) {
+        auto window = std::make_shared<VCompareParallelBibleVersionsController>(
+            reports.makeServices(), ProgramParallelVersionsServices(), std::move(report), parameters, windowType);
+        window->loadPage();
+        return window;
+      });
+  // Its page starts loading inside the constructor.
+  registerReportClass(
+      "VPassageInAllVersionsController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                            const shell::VVestamarParameters& parameters, int windowType) {
+        return std::make_shared<VPassageInAllVersionsController>(
+            reports.makeServices(), ProgramParallelVersionsServices(), std::move(report), parameters, windowType);
       });
   registerReportClass("VSearchResultsReportController",
                       [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,

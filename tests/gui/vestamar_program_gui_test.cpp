@@ -2094,3 +2094,128 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
 }
 
 }  // namespace
+
+namespace {
+
+// Presses a sheet's button until the sheet has gone (a loaded machine may
+// drop a press); answers whether it went in time.
+bool pressUntilGone(const std::string& pid, const std::string& title, const std::string& button,
+                    const std::string& sheet) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    vestamar::gui::AskHelper({"click", pid, title, button});
+    for (int i = 0; i < 20; ++i) {
+      const std::optional<Extents> shown = parseExtents(vestamar::gui::AskHelper({"extents", pid, sheet}));
+      if (!shown || !shown->showing) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  return false;
+}
+
+// Compare Parallel Bible Versions over the sample library's KJV and WEB: John
+// 3:16 with the WEB's words set against the KJV's, those it adds and leaves
+// out bracketed in the page's text; ticking Ignore punctuation in Properties
+// marks fewer words.
+TEST_F(VestamarProgramGui, CompareVersionsMarksTheWordsTheWebChangesAndCanIgnorePunctuation) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "report|name=ReportParallelVersesCompare|passage=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Compare Parallel Bible Versions";
+  ask({"mouse", "5,5"});
+  const std::optional<Extents> window = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(window) << log();
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "compare_versions_john_3_16.txt"), "") << log();
+  saveScreen(*window, "compare-versions-john-3-16.png");
+
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Compare Parallel Bible Versions Properties Toolbar Item"}), "done");
+  const std::optional<Extents> sheet = waitShowing(pid, "propertiesSheet");
+  ASSERT_TRUE(sheet) << log();
+  for (const char* box : {"ignoreCaseCheck", "ignoreMarksCheck", "ignorePunctuationCheck"})
+    EXPECT_EQ(waitAnswer({"checked", pid, "Properties", box}, "unchecked"), "unchecked") << box;
+  ASSERT_EQ(ask({"click", pid, "Properties", "ignorePunctuationCheck"}), "done");
+  EXPECT_EQ(waitAnswer({"checked", pid, "Properties", "ignorePunctuationCheck"}, "checked"), "checked");
+  saveScreen(*sheet, "compare-versions-properties.png");
+  ASSERT_TRUE(pressUntilGone(pid, "Properties", "sheetOKButton", "propertiesSheet"));
+  EXPECT_EQ(waitPageGolden(pid, goldens / "compare_versions_john_3_16_no_punctuation.txt"), "") << log();
+  saveScreen(*window, "compare-versions-no-punctuation.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// Passage in All Versions over the KJV and the WEB: the window on the left
+// half shows John 3:16 in both; Bible Text Only switches the page to the
+// Bibles' own text with headings and notes and back; unticking the WEB in
+// Properties leaves the KJV alone, and a window opened afterwards from the
+// Reports menu remembers it.
+TEST_F(VestamarProgramGui, PassageInAllVersionsShowsEveryTickedBibleAndANewWindowRemembers) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec",
+                              "report|name=ReportInAllVersions|passage=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Passage In All Versions";
+  const std::string item = "Vestamar Passage In All Versions ";
+  ask({"mouse", "5,5"});
+  std::optional<Extents> window = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(window) << log();
+  GdkRectangle screen{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+  EXPECT_LE(window->x + window->width / 2, screen.x + screen.width / 2) << "in the left half: " << window->x;
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "in_all_versions_john_3_16.txt"), "") << log();
+  saveScreen(*window, "in-all-versions-john-3-16.png");
+
+  ASSERT_EQ(ask({"click", pid, title, item + "Bible Text Only Toolbar Item"}), "done");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "in_all_versions_john_3_16_rich.txt"), "") << log();
+  saveScreen(*window, "in-all-versions-rich.png");
+  ASSERT_EQ(ask({"click", pid, title, item + "Bible Text Only Toolbar Item"}), "done");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "in_all_versions_john_3_16.txt"), "") << log();
+
+  // On half a screen Properties and Help stand in the toolbar's overflow
+  // menu: its arrow at the toolbar's right end, Properties its first entry
+  // (tried again while no sheet shows: a loaded machine may drop a click).
+  const std::optional<Extents> bar = parseExtents(ask({"extents", pid, title, "toolbar"}));
+  ASSERT_TRUE(bar) << log();
+  const std::string arrow = std::to_string(bar->x + bar->width - 12) + "," + std::to_string(bar->y + bar->height / 2);
+  const std::string first = std::to_string(bar->x + bar->width - 20) + "," + std::to_string(bar->y + bar->height + 16);
+  for (int attempt = 0; attempt < 5 && !waitShowing(pid, "propertiesSheet", 2s); ++attempt) {
+    ASSERT_EQ(ask({"mouse", arrow, "b1c"}), "done");
+    std::this_thread::sleep_for(700ms);
+    if (attempt == 0) saveScreen(*bar, "in-all-versions-overflow-menu.png");
+    ASSERT_EQ(ask({"mouse", first, "b1c"}), "done");
+  }
+  const std::optional<Extents> sheet = waitShowing(pid, "propertiesSheet");
+  ASSERT_TRUE(sheet) << log();
+  // The check box column reads as no text; the page shows what it held.
+  const std::string both = "\tKing James Version\n\tWorld English Bible";
+  ASSERT_EQ(waitAnswer({"cells-in", pid, "Properties", "bibleVersionsTable"}, both), both);
+  // The WEB's box: the first column, at the second row's height.
+  const std::optional<Extents> table = parseExtents(ask({"extents", pid, "Properties", "bibleVersionsTable"}));
+  int x = 0, y = 0, width = 0, height = 0;
+  const std::string row = ask({"cell-box", pid, "Properties", "bibleVersionsTable", "1"});
+  ASSERT_TRUE(table && std::sscanf(row.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) << row;
+  ASSERT_EQ(ask({"mouse", std::to_string(table->x + 12) + "," + std::to_string(y + height / 2), "b1c"}), "done");
+  std::this_thread::sleep_for(300ms);
+  saveScreen(*sheet, "in-all-versions-properties.png");
+  ASSERT_TRUE(pressUntilGone(pid, "Properties", "sheetOKButton", "propertiesSheet"));
+  EXPECT_EQ(waitPageGolden(pid, goldens / "in_all_versions_john_3_16_kjv.txt"), "") << log();
+  saveScreen(*window, "in-all-versions-kjv-alone.png");
+
+  // Closed, and opened again from the KJV window's Reports menu.
+  ASSERT_EQ(ask({"click", pid, title, "File"}), "done");
+  ASSERT_EQ(ask({"click", pid, title, "Close"}), "done");
+  for (int i = 0; i < 50 && ask({"active", pid, title}) != "-"; ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(ask({"click", pid, "King James Version", "Reports"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "PassageInAllVersions"}), "done");
+  window = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(window) << log();
+  EXPECT_EQ(waitPageGolden(pid, goldens / "in_all_versions_john_3_16_kjv.txt"), "") << log();
+  saveScreen(*window, "in-all-versions-second-window.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

@@ -10,28 +10,39 @@ namespace reports {
 
 namespace ui = platform::ui;
 
-namespace {
-
-constexpr const char* kInvalidColumn =
-    "Parallel Bible Versions table view data source attepted invalid table column identifier: %s";
-constexpr const char* kCheckSource = "Sources/VParallelBibleVersionsController";
-
-}  // namespace
+ParallelVersionsFlavour VParallelBibleVersionsController::Flavour() {
+  return {StudyReportKind::kParallelBibleVersions,
+          kCaption,
+          kPlaceholderKey,
+          "Parallel Bible Versions table view data source attepted invalid table column identifier: %s",
+          "Sources/VParallelBibleVersionsController",
+          "Show these versions side by side:"};
+}
 
 VParallelBibleVersionsController::VParallelBibleVersionsController(ReportServices services,
                                                                    ParallelVersionsServices versions,
                                                                    std::shared_ptr<bridge::Report> report,
                                                                    shell::VVestamarParameters parameters,
                                                                    int windowType)
+    : VParallelBibleVersionsController(std::move(services), std::move(versions), std::move(report),
+                                       std::move(parameters), windowType, Flavour()) {}
+
+VParallelBibleVersionsController::VParallelBibleVersionsController(ReportServices services,
+                                                                   ParallelVersionsServices versions,
+                                                                   std::shared_ptr<bridge::Report> report,
+                                                                   shell::VVestamarParameters parameters,
+                                                                   int windowType, ParallelVersionsFlavour flavour)
     : VHTMLWindowController(std::move(services), std::move(report), std::move(parameters), windowType),
-      versions_(std::move(versions)) {
-  const StudyReportBox kind = StudyReport(StudyReportKind::kParallelBibleVersions);
+      versions_(std::move(versions)),
+      flavour_(std::move(flavour)) {
+  const StudyReportBox kind = StudyReport(flavour_.kind);
   setAlertLog({.level = kind.alertLevel, .prefix = kind.alertFormat});
-  setCaption(text(kCaption));
+  setCaption(text(flavour_.caption));
   // Taken once: Bibles installed later show in windows opened later.
-  table_ = std::make_unique<BibleVersionsTable>(
-      versions_.bibles ? versions_.bibles() : std::vector<BibleVersion>(),
-      VersionsTableTexts{text(kPlaceholderKey), kInvalidColumn, kCheckSource, text("Bible Version")});
+  table_ =
+      std::make_unique<BibleVersionsTable>(versions_.bibles ? versions_.bibles() : std::vector<BibleVersion>(),
+                                           VersionsTableTexts{text(flavour_.placeholderKey), flavour_.invalidColumn,
+                                                              flavour_.checkSource, text("Bible Version")});
   buildSheet();
   ReferenceBoxServices box = versions_.box;
   box.toolkit = VHTMLWindowController::services().toolkit;
@@ -68,7 +79,8 @@ void VParallelBibleVersionsController::windowWillClose() {
 void VParallelBibleVersionsController::buildSheet() {
   ui::Toolkit* toolkit = VHTMLWindowController::services().toolkit;
   if (toolkit == nullptr) return;
-  sheet_ = std::make_unique<ui::Sheet>(*toolkit, ui::WindowOptions{kSheetId, text("Properties"), {0, 0, 420, 300}});
+  const double height = 300 + 28 * static_cast<double>(flavour_.options.size());
+  sheet_ = std::make_unique<ui::Sheet>(*toolkit, ui::WindowOptions{kSheetId, text("Properties"), {0, 0, 420, height}});
   ui::Layout table = table_->layout(kTableId, text("Remove"));
   const std::vector<ui::TableColumn> columns = table.columns;
   table.size = {380, 200};
@@ -77,10 +89,11 @@ void VParallelBibleVersionsController::buildSheet() {
                       {ui::Layout::label("sheetButtonsSpacer", ""), ui::Layout::button(kCancelId, text("Cancel")),
                        ui::Layout::button(kOKId, text("OK"))});
   buttons.children[0].expands = true;
-  ui::Layout content =
-      ui::Layout::box("propertiesContent", true,
-                      {ui::Layout::label("bibleVersionsLabel", text("Show these versions side by side:")),
-                       std::move(table), std::move(buttons)});
+  std::vector<ui::Layout> rows{ui::Layout::label("bibleVersionsLabel", text(flavour_.sheetLabel)), std::move(table)};
+  for (const auto& [identifier, title] : flavour_.options)
+    rows.push_back(ui::Layout::checkBox(identifier, text(title)));
+  rows.push_back(std::move(buttons));
+  ui::Layout content = ui::Layout::box("propertiesContent", true, std::move(rows));
   content.padding = 12;
   ui::Window& window = sheet_->window();
   window.setContent(content);
@@ -98,12 +111,14 @@ void VParallelBibleVersionsController::openPropertiesSheet() {
   if (!sheet_ || sheet_->isShown() || window() == nullptr || isClosed()) return;
   // Rebuilt from the page each time, so edits a Cancel dropped never return.
   table_->fill(page().queryActionText(kActiveVersions));
+  sheetWillBegin();
   sheet_->begin(*window());
 }
 
 void VParallelBibleVersionsController::acceptSheet() {
   if (!isSheetShown()) return;
   page().executeAction(std::string(kActiveVersions) + ":" + table_->chosenIDs());
+  sheetAccepted();
   sheet_->end(ui::kModalStopped);
 }
 
@@ -121,8 +136,7 @@ void VParallelBibleVersionsController::selectBibleVersion(const std::string& sen
 }
 
 void VParallelBibleVersionsController::helpButtonAction() {
-  if (versions_.box.openHelpAnchor)
-    versions_.box.openHelpAnchor(StudyReport(StudyReportKind::kParallelBibleVersions).helpAnchor);
+  if (versions_.box.openHelpAnchor) versions_.box.openHelpAnchor(StudyReport(flavour_.kind).helpAnchor);
 }
 
 }  // namespace reports

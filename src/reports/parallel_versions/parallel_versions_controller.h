@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reports/html_window_controller.h"
@@ -43,6 +44,20 @@ struct ParallelVersionsServices {
   ReferenceBoxServices box;
 };
 
+// What the parallel versions windows differ in: their box, names and texts,
+// and check boxes the sheet shows under the versions table.
+struct ParallelVersionsFlavour {
+  StudyReportKind kind = StudyReportKind::kParallelBibleVersions;
+  std::string caption;
+  std::string placeholderKey;
+  // Logged for a column of another identifier; "%s" takes it.
+  std::string invalidColumn;
+  std::string checkSource;
+  std::string sheetLabel;
+  // Identifier and title key of each check box, top to bottom.
+  std::vector<std::pair<std::string, std::string>> options{};
+};
+
 class VParallelBibleVersionsController : public VHTMLWindowController, public ReferenceBoxOwner {
  public:
   static constexpr const char* kReportName = "ReportParallelVerses";
@@ -63,6 +78,8 @@ class VParallelBibleVersionsController : public VHTMLWindowController, public Re
                                    std::shared_ptr<bridge::Report> report, shell::VVestamarParameters parameters,
                                    int windowType);
   ~VParallelBibleVersionsController() override;
+
+  static ParallelVersionsFlavour Flavour();
 
   // --- The sheet ---
   // Reads the page's versions into the table and shows the sheet on the
@@ -95,12 +112,22 @@ class VParallelBibleVersionsController : public VHTMLWindowController, public Re
 
   const platform::ScriptClass& scriptClass() const override;
 
- private:
+ protected:
+  VParallelBibleVersionsController(ReportServices services, ParallelVersionsServices versions,
+                                   std::shared_ptr<bridge::Report> report, shell::VVestamarParameters parameters,
+                                   int windowType, ParallelVersionsFlavour flavour);
+  // The sheet is about to show, its table filled from the page.
+  virtual void sheetWillBegin() {}
+  // OK, after the list went to the page and before the sheet ends.
+  virtual void sheetAccepted() {}
   std::string text(std::string_view key) const;
+
+ private:
   void buildSheet();
   void didEndSheet(int code);
 
   ParallelVersionsServices versions_;
+  ParallelVersionsFlavour flavour_;
   std::unique_ptr<BibleVersionsTable> table_;
   std::unique_ptr<platform::ui::Sheet> sheet_;
   int lastReturnCode_ = 0;

@@ -179,10 +179,13 @@ std::string ReportReferenceBox::text(std::string_view key) const {
   return translated.empty() ? std::string(key) : translated;
 }
 
+std::filesystem::path ReportToolbarImage(const std::filesystem::path& folder, std::string_view name) {
+  const std::filesystem::path base = folder.empty() ? platform::Folders::systemData() / "ReportToolbar" : folder;
+  return base / (std::string(name) + ".png");
+}
+
 std::filesystem::path ReportReferenceBox::image(const char* name) const {
-  const std::filesystem::path folder =
-      services_.imageFolder.empty() ? platform::Folders::systemData() / "ReportToolbar" : services_.imageFolder;
-  return folder / (std::string(name) + ".png");
+  return ReportToolbarImage(services_.imageFolder, name);
 }
 
 void ReportReferenceBox::initializeToolbar() {
@@ -206,6 +209,11 @@ void ReportReferenceBox::initializeToolbar() {
   items.push_back(
       ToolbarItem::button(nextItem(), text("Next"), text("Next"), image("ToolbarNext"), [this] { performNext(); }));
   items.push_back(ToolbarItem::separator());
+  for (ToolbarItem& own : services_.ownItems) {
+    items.push_back(std::move(own));
+    items.push_back(ToolbarItem::separator());
+  }
+  services_.ownItems.clear();
   items.push_back(
       ToolbarItem::button(propertiesItem(), text("Properties"), text("Properties"), image("ToolbarProperties"), [this] {
         if (services_.openPropertiesSheet) services_.openPropertiesSheet();

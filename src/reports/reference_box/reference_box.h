@@ -36,6 +36,7 @@
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/toolbar.h"
 #include "platform/view/geometry.h"
 
 namespace bridge {
@@ -90,6 +91,9 @@ struct ReferenceBoxServices {
   std::function<void()> openPropertiesSheet;
   // Where the toolbar's PNGs lie; empty: the system data's "ReportToolbar".
   std::filesystem::path imageFolder;
+  // A report's own items, each followed by a separator, between Next and
+  // Properties.
+  std::vector<platform::ui::ToolbarItem> ownItems{};
 };
 
 // One row of the suggestion list: a parsed reference, or a section of a
@@ -179,6 +183,8 @@ class ReportReferenceBox {
   const std::vector<std::string>& activeReferencesCaptions() const { return captions_; }
   // The row text of an entry.
   std::string rowText(const ReferenceSuggestion& entry);
+  // A toolbar image by name, from the services' folder.
+  std::filesystem::path image(const char* name) const;
 
  private:
   void initializeToolbar();
@@ -193,7 +199,6 @@ class ReportReferenceBox {
   void showSelectedEntry();
   void updateActiveReferencesFromJavaScript();
   std::string text(std::string_view key) const;
-  std::filesystem::path image(const char* name) const;
   platform::ui::Control* field() const;
   platform::ui::Control* list() const;
   bridge::DataTypeManager* dataTypes() const;
@@ -222,6 +227,10 @@ class ReferenceBoxOwner {
   virtual ~ReferenceBoxOwner() = default;
   virtual ReportReferenceBox& referenceBox() = 0;
 };
+
+// A study report's toolbar image by name: a PNG of `folder`, or of the system
+// data's "ReportToolbar" when it is empty.
+std::filesystem::path ReportToolbarImage(const std::filesystem::path& folder, std::string_view name);
 
 // The command-string escaping of a section's fields, joined as the page
 // reads them: "ref=…|title=…|set=…|index=…".

@@ -104,6 +104,17 @@ struct ParallelVersionsWorld {
   std::shared_ptr<Controller> open(
       std::function<std::vector<BibleVersion>()> bibles,
       const std::string& command = "report|name=ReportParallelVerses|passage=bible.64.3.16") {
+    auto window = make<Controller>(std::move(bibles), command, "Reports/ParallelVerses.html");
+    window->loadPage();
+    window->webView()->scriptEngine()->evaluate(kVersionsStubPage, "stub.js");
+    return window;
+  }
+
+  // A window of the versions reports' class `Report`, its page not loaded
+  // unless its constructor loads it.
+  template <class Report>
+  std::shared_ptr<Report> make(std::function<std::vector<BibleVersion>()> bibles, const std::string& command,
+                               const char* page, int windowType = 3) {
     reports::ReportServices services;
     services.toolkit = &toolkit;
     services.defaults = &defaults;
@@ -122,12 +133,10 @@ struct ParallelVersionsWorld {
     };
     versions.box.imageFolder = systemData / "ReportToolbar";
     versions.box.openHelpAnchor = [this](std::string_view anchor) { help.emplace_back(anchor); };
-    auto window = std::make_shared<Controller>(
-        services, versions, std::make_shared<bridge::VReport>(Controller::kReportName, "Reports/ParallelVerses.html"),
-        shell::VVestamarParameters(command), 3);
+    auto window =
+        std::make_shared<Report>(services, versions, std::make_shared<bridge::VReport>(Report::kReportName, page),
+                                 shell::VVestamarParameters(command), windowType);
     window->setWindowKey("window7");
-    window->loadPage();
-    window->webView()->scriptEngine()->evaluate(kVersionsStubPage, "stub.js");
     return window;
   }
 

@@ -310,6 +310,7 @@ class Page : public ParallelVersions {
     open();
     const fs::path shell = vestamar::test::ShippedSystemData() / "Shell";
     evaluate(vestamar::test::readFileText(shell / "Kit" / "kit.js"));
+    evaluate(vestamar::test::readFileText(shell / "Reports" / "Versions.js"));
     evaluate(vestamar::test::readFileText(shell / "Reports" / "ParallelVerses.js"));
     evaluate("ParallelVerses.start();");
   }
