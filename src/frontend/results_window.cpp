@@ -27,8 +27,9 @@ SearchResultsWindow* ResultsWindowForNewSearch(const ResultsWindowFinder& finder
 ResultsWindowFinder ProgramResultsWindowFinder() {
   ResultsWindowFinder finder;
   finder.searchTarget = []() -> frontend::WindowController* {
-    return frontend::isRegistered<shell::AppController>() ? frontend::implementation<shell::AppController>().searchTarget()
-                                                          : nullptr;
+    return frontend::isRegistered<shell::AppController>()
+               ? frontend::implementation<shell::AppController>().searchTarget()
+               : nullptr;
   };
   finder.frontWindowController = []() -> frontend::WindowController* {
     return frontend::isRegistered<shell::AppController>()

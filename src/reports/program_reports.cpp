@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/unicode/utf8.h"
 #include "frontend/main_strings.h"
 #include "frontend/page_roots.h"
-#include "core/unicode/utf8.h"
 #include "frontend/registry.h"
 #include "frontend/results_window.h"
 #include "frontend/searchui.h"
@@ -81,7 +81,8 @@ ReportContextMenuServices ProgramContextMenuServices() {
     if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>()) executor->executeCommand(command);
   };
   services.executeCommandString = [](const std::string& command) {
-    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>()) executor->executeCommandString(command);
+    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>())
+      executor->executeCommandString(command);
   };
   services.openPreferences = [](const std::string& pane, const std::string& dataTypeTitle) {
     if (shell::MainMenu* menus = Registered<shell::MainMenu>()) menus->openPreferences(pane, dataTypeTitle);

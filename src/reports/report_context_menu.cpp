@@ -88,7 +88,8 @@ const std::shared_ptr<Menu>& ReportContextMenu::reloadContextMenu(const shell::V
   menu_->entries.push_back(Item("displayInformation", "Display Information", kDisplayInformation, {}));
   // "ref", then "ref2", "ref3"... up to the first that is missing.
   for (unsigned index = 1;; ++index) {
-    const std::optional<std::string> reference = parameters.getValue(index == 1 ? "ref" : "ref" + std::to_string(index));
+    const std::optional<std::string> reference =
+        parameters.getValue(index == 1 ? "ref" : "ref" + std::to_string(index));
     if (!reference) break;
     addContextSubmenuForReference(*reference);
   }
@@ -142,8 +143,7 @@ void ReportContextMenu::addContextSubmenuForReference(const std::string& referen
 
   // Menus show plain text: the rendering may be rich text.
   const std::string shown = plain(render(reference, "display"));
-  const std::string itemTitle =
-      (Prefix(reference) == "bible" ? "Selected Reference: " : "Selected Text: ") + shown;
+  const std::string itemTitle = (Prefix(reference) == "bible" ? "Selected Reference: " : "Selected Text: ") + shown;
   menu_->entries.push_back(MenuEntry::holder(id, itemTitle, std::move(submenu)));
 }
 

@@ -26,7 +26,6 @@ std::int32_t LeadingNumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-
 MenuEntry Holder(std::string identifier, std::string title, std::shared_ptr<Menu> submenu) {
   return MenuEntry::holder(std::move(identifier), std::move(title), std::move(submenu));
 }

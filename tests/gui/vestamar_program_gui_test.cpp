@@ -2094,3 +2094,95 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
 }
 
 }  // namespace
+
+// The reference menu of a report page: a right click on the passage guide's
+// link to John 3:16 shows "Selected Reference: John 3:16" with its submenu;
+// a WordLink verb opens the KJV there at once, and Speed Search All
+// Resources lists the verse of both Bibles in the results window.
+namespace report_reference_menu {
+
+TEST_F(VestamarProgramGui, AReportsReferenceMenuRunsAVerbAndSearchesEveryResource) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "report|name=ReportPassageGuide|passage=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string guide = "Passage Guide";
+  const std::string kjv = "King James Version";
+  const std::string results = "Search Results";
+  EXPECT_EQ(waitTextIn(pid, guide, "toolbarTextField", "John 3:16"), "John 3:16") << log();
+  ASSERT_EQ(waitPageText(pid, "reportWindow", "").empty(), false);
+
+  // The page's first link is the KJV entry of John 3:16.
+  const auto linkCentre = [&]() -> std::string {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int x = 0, y = 0, width = 0, height = 0;
+      const std::string box = ask({"page-link", pid, "reportWindow"});
+      if (std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0)
+        return std::to_string(x + width / 2) + "," + std::to_string(y + height / 2);
+      std::this_thread::sleep_for(100ms);
+    }
+    return "-";
+  };
+  const auto closeWindow = [&](const std::string& title) {
+    ASSERT_EQ(ask({"click", pid, title, "File"}), "done");
+    ASSERT_EQ(ask({"click", pid, title, "Close"}), "done");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (ask({"active", pid, title}) != "-" && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(100ms);
+  };
+  const auto openSubmenu = [&](const char* item) {
+    const std::string link = linkCentre();
+    ASSERT_NE(link, "-") << log();
+    ASSERT_EQ(ask({"mouse", link, "b3c"}), "done");
+    ASSERT_TRUE(waitShowing(pid, "reference1")) << log();
+    ASSERT_EQ(ask({"click-popup", pid, "reference1"}), "done");
+    ASSERT_TRUE(waitShowing(pid, item)) << log();
+  };
+
+  openSubmenu("reference1.searchAll");
+  EXPECT_EQ(ask({"name", pid, "reference1"}), "Selected Reference: John 3:16");
+  EXPECT_EQ(ask({"find", pid, "copy"}), "menu item");
+  EXPECT_EQ(ask({"find", pid, "displayInformation"}), "menu item");
+  EXPECT_EQ(ask({"name", pid, "reference1.wordLink"}), "Execute WordLink");
+  EXPECT_EQ(ask({"name", pid, "reference1.options"}), "WordLink Options for Bible...");
+  EXPECT_EQ(ask({"name", pid, "reference1.search"}), "Search...");
+  EXPECT_EQ(ask({"find", pid, "reference1.verb.SAMPLE:WEB"}), "menu item");
+  saveScreen({0, 0, 1240, 984, true, true}, "report-reference-menu.png");
+
+  // A verb runs at once: the KJV opens at the verse.
+  ASSERT_EQ(ask({"click-popup", pid, "reference1.verb.SAMPLE:KJV"}), "done");
+  EXPECT_TRUE(waitForLog("Executing command: wordlink|ref=bible.64.3.16|verb=SAMPLE:KJV")) << log();
+  EXPECT_EQ(waitTextIn(pid, kjv, "passageText1", "John 3:16"), "John 3:16") << log();
+  closeWindow(kjv);
+
+  // Searching every resource for the verse lists it in both Bibles.
+  openSubmenu("reference1.searchAll");
+  ASSERT_EQ(ask({"click-popup", pid, "reference1.searchAll"}), "done");
+  std::string status;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    status = ask({"text-in", pid, results, "statusTextField"});
+    if (status.ends_with(" Occurrences") && status != "0 Occurrences") break;
+    std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_TRUE(status.ends_with(" Occurrences") && status != "0 Occurrences") << status << "\n" << log();
+  closeWindow(guide);
+  std::string page;
+  const auto listed = [&page] {
+    return page.find("King James Version") != std::string::npos &&
+           page.find("World English Bible") != std::string::npos && page.find("John 3:16") != std::string::npos;
+  };
+  const auto pageDeadline = std::chrono::steady_clock::now() + 20s;
+  while (!listed() && std::chrono::steady_clock::now() < pageDeadline) {
+    page = ask({"page-text", pid, "webView"});
+    if (!listed()) std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_TRUE(listed()) << page << "\n" << log();
+  saveScreen({0, 0, 1240, 984, true, true}, "report-reference-menu-search-all.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace report_reference_menu

@@ -1,6 +1,8 @@
 // The report windows' reference menu over a fake data type manager, WordLink
 // and results window: the items per reference, the verbs offered, the search
 // texts, what each action does and the query of the search of all resources.
+#include "reports/report_context_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,7 +17,6 @@
 #include "frontend/reports.h"
 #include "frontend/searchui.h"
 #include "platform/ui/context_menu.h"
-#include "reports/report_context_menu.h"
 #include "support/captured_log.h"
 
 namespace report_context_menu_test {
@@ -112,7 +113,9 @@ class ReportMenu : public ::testing::Test {
       return found->second;
     };
     services.plainText = StripBold;
-    services.executeCommand = [this](const VVestamarParameters& command) { events_.push_back("run " + command.render()); };
+    services.executeCommand = [this](const VVestamarParameters& command) {
+      events_.push_back("run " + command.render());
+    };
     services.executeCommandString = [this](const std::string& command) { events_.push_back("run string " + command); };
     services.openPreferences = [this](const std::string& pane, const std::string& title) {
       events_.push_back("preferences " + pane + " / " + title);
@@ -132,9 +135,8 @@ class ReportMenu : public ::testing::Test {
   // window's chain does.
   std::string describe(const std::string& command) {
     menu_->reloadContextMenu(VVestamarParameters(command));
-    shown_ = std::make_unique<platform::ui::ContextMenu>(menu_->contextMenu(), [this] {
-      return std::vector<platform::ui::MenuTarget*>{menu_.get()};
-    });
+    shown_ = std::make_unique<platform::ui::ContextMenu>(
+        menu_->contextMenu(), [this] { return std::vector<platform::ui::MenuTarget*>{menu_.get()}; });
     shown_->validate();
     return platform::ui::ContextMenu::describe(shown_->menu());
   }
@@ -187,9 +189,9 @@ TEST_F(ReportMenu, ItemsPerReference) {
       {"menu|ref=bible.1.1.1|ref2=strongs+g.3056|ref4=bible.43.3.16",
        kHead + "Selected Reference: Gen 1:1\n" + kBibleSubmenu + "Selected Text: G3056\n" + kStrongsSubmenu},
       // Rich text renderings show as plain text; "text" is not "bible".
-      {"menu|ref=text+en.grace",
-       kHead + "Selected Text: grace\n  Execute WordLink\n  WordLink Options for Text...\n  -\n"
-               "  Speed Search All Resources\n  Search...\n"},
+      {"menu|ref=text+en.grace", kHead +
+                                     "Selected Text: grace\n  Execute WordLink\n  WordLink Options for Text...\n  -\n"
+                                     "  Speed Search All Resources\n  Search...\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, describe(c.command)) << c.command;
 }
@@ -207,7 +209,8 @@ TEST_F(ReportMenu, VerbsChosenFromBothOrders) {
     bridge::WordLinkDataType type;
     std::vector<std::string> expected;
   } cases[] = {
-      {"eight of ten resources, the others first", many,
+      {"eight of ten resources, the others first",
+       many,
        {"-", "-", "Open G1", "Open G2", "-", "Open R1", "Open R2", "Open R3", "Open R4", "Open R5", "Open R6",
         "Open R7", "Open R8"}},
       // The user's disabled verb stays; a disabled default one does not.
@@ -252,7 +255,8 @@ TEST_F(ReportMenu, SearchAllRunsTheQueryInTheResultsWindow) {
       "<range><resource resource-id=\"KJV\"/><resource resource-id=\"WEB\"/></range></qel-search-query>";
   EXPECT_EQ(std::vector<std::string>{expected}, results_.agent.queries);
   EXPECT_EQ(1, results_.agent.starts);
-  EXPECT_NE(std::string::npos, log.text().find("Report issuing query from performContextSelectedRefSearchAll: " + expected))
+  EXPECT_NE(std::string::npos,
+            log.text().find("Report issuing query from performContextSelectedRefSearchAll: " + expected))
       << log.text();
 }
 
@@ -274,21 +278,37 @@ TEST(SearchAllQuery, TermsAndRangesParseAgain) {
     std::string term;   // the term element as written
     std::string range;  // the range element as written
   } cases[] = {
-      {"a reference", "bible.43.3.16", "bible", {"KJV"}, "<term type=\"reference\">bible.43.3.16</term>",
+      {"a reference",
+       "bible.43.3.16",
+       "bible",
+       {"KJV"},
+       "<term type=\"reference\">bible.43.3.16</term>",
        "<range><resource resource-id=\"KJV\"/></range>"},
-      {"a text: its language, the text after the first point", "text+el.λόγος.x", "text+el", {},
-       "<term xml:lang=\"el\">λόγος.x</term>", "<range/>"},
+      {"a text: its language, the text after the first point",
+       "text+el.λόγος.x",
+       "text+el",
+       {},
+       "<term xml:lang=\"el\">λόγος.x</term>",
+       "<range/>"},
       {"a text without language", "text.word", "text", {}, "<term>word</term>", "<range/>"},
-      {"markup in the reference and the ID", "bible.1<2&\"3", "bible", {"A\"B<C"},
+      {"markup in the reference and the ID",
+       "bible.1<2&\"3",
+       "bible",
+       {"A\"B<C"},
        "<term type=\"reference\">bible.1&lt;2&amp;\"3</term>",
        "<range><resource resource-id=\"A&quot;B&lt;C\"/></range>"},
-      {"characters XML cannot hold", std::string("text+en.a\x01z"), "text+en", {std::string("I\x02")},
-       "<term xml:lang=\"en\">a\xEF\xBF\xBDz</term>", "<range><resource resource-id=\"I&#xFFFD;\"/></range>"},
+      {"characters XML cannot hold",
+       std::string("text+en.a\x01z"),
+       "text+en",
+       {std::string("I\x02")},
+       "<term xml:lang=\"en\">a\xEF\xBF\xBDz</term>",
+       "<range><resource resource-id=\"I&#xFFFD;\"/></range>"},
   };
   for (const Case& c : cases) {
     const XmlDom::XmlDocument document = SearchAllQuery(c.reference, c.usable, c.ids);
     const std::string xml = Text(document.GetDocumentElement().GetXml());
-    EXPECT_EQ("<qel-search-query><query type=\"vestamar\">" + c.term + "</query>" + c.range + "</qel-search-query>", xml)
+    EXPECT_EQ("<qel-search-query><query type=\"vestamar\">" + c.term + "</query>" + c.range + "</qel-search-query>",
+              xml)
         << c.name;
     const XmlDom::XmlDocument again = XmlDom::ParseXmlBytes(xml.data(), static_cast<int>(xml.size()));
     ASSERT_FALSE(again.IsNull()) << c.name;
