@@ -24,4 +24,5 @@ int main(int argc, char** argv) {
       {"no_point", "bible\n\ntext+"},
   };
   for (const auto& [name, text] : seeds) writeFile(folder / name, std::string(text));
+  return 0;
 }

@@ -2186,3 +2186,59 @@ TEST_F(VestamarProgramGui, AReportsReferenceMenuRunsAVerbAndSearchesEveryResourc
 }
 
 }  // namespace report_reference_menu
+
+// The reading window's menu searches through the search gadget: Speed
+// Search All Resources on a word of the KJV runs in the results window.
+namespace reading_menu_search {
+
+TEST_F(VestamarProgramGui, TheReadingWindowsMenuSearchesEveryResourceForAWord) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string kjv = "King James Version";
+  const std::string results = "Search Results";
+  EXPECT_EQ(waitTextIn(pid, kjv, "passageText1", "John 3:16"), "John 3:16") << log();
+  std::string loved = "-";
+  const auto wordDeadline = std::chrono::steady_clock::now() + 20s;
+  while (loved == "-" && std::chrono::steady_clock::now() < wordDeadline) {
+    loved = ask({"word-at", pid, kjv, "textView", "loved"});
+    if (loved == "-") std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_NE(loved, "-");
+  const std::optional<Extents> view = parseExtents(ask({"extents", pid, kjv, "textView"}));
+  ASSERT_TRUE(view);
+  // A click below the text ends the jump's selection; then the right click.
+  const std::string below = std::to_string(view->x + 40) + "," + std::to_string(view->y + view->height - 40);
+  ASSERT_EQ(ask({"mouse", below, "b1c"}), "done");
+  ASSERT_EQ(ask({"mouse", loved, "b3c"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "selectedText")) << log();
+  ASSERT_EQ(ask({"click-popup", pid, "selectedText"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "selectedText.speedSearchAll")) << log();
+  ASSERT_EQ(ask({"click-popup", pid, "selectedText.speedSearchAll"}), "done");
+  std::string status;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    status = ask({"text-in", pid, results, "statusTextField"});
+    if (status.ends_with(" Occurrences") && status != "0 Occurrences") break;
+    std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_TRUE(status.ends_with(" Occurrences") && status != "0 Occurrences") << status << "\n" << log();
+  std::string page;
+  const auto listed = [&page] {
+    return page.find("King James Version") != std::string::npos && page.find("loved") != std::string::npos;
+  };
+  const auto pageDeadline = std::chrono::steady_clock::now() + 20s;
+  while (!listed() && std::chrono::steady_clock::now() < pageDeadline) {
+    page = ask({"page-text", pid, "webView"});
+    if (!listed()) std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_TRUE(listed()) << page << "\n" << log();
+  EXPECT_EQ(log().find("Speed search: not yet available"), std::string::npos) << log();
+  saveScreen({0, 0, 1240, 984, true, true}, "reading-menu-search-all.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace reading_menu_search
