@@ -639,13 +639,9 @@ int PrintPageText(const char* pid, const char* windowId) {
   return 0;
 }
 
-// "page-box <pid> <window id>": where the first block of the window's page
-// lies on the screen ("x,y wxh"), or "-".
-int PrintPageBox(const char* pid, const char* windowId) {
-  AtspiDriver driver;
-  Accessible page = PageOf(driver, pid, windowId);
-  Accessible block = page ? Accessible(atspi_accessible_get_child_at_index(page.get(), 0, nullptr)) : nullptr;
-  AtspiComponent* component = block ? atspi_accessible_get_component_iface(block.get()) : nullptr;
+// Where the node lies on the screen ("x,y wxh"), or "-".
+void PrintScreenBox(const Accessible& node) {
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
   AtspiRect* box =
       component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (box == nullptr) {
@@ -655,6 +651,14 @@ int PrintPageBox(const char* pid, const char* windowId) {
   }
   g_free(box);
   if (component != nullptr) g_object_unref(component);
+}
+
+// "page-box <pid> <window id>": where the first block of the window's page
+// lies on the screen ("x,y wxh"), or "-".
+int PrintPageBox(const char* pid, const char* windowId) {
+  AtspiDriver driver;
+  Accessible page = PageOf(driver, pid, windowId);
+  PrintScreenBox(page ? Accessible(atspi_accessible_get_child_at_index(page.get(), 0, nullptr)) : nullptr);
   return 0;
 }
 
@@ -679,27 +683,17 @@ int PrintPageImage(const char* pid, const char* windowId) {
   return 0;
 }
 
-// "click-link <pid> <window id>": runs the action of the first link of the
-// window's page (else clicks its middle); prints "done" or "-".
 // "page-link <pid> <window id>": where the first link of the window's page
 // lies on the screen ("x,y wxh"), or "-".
 int PrintPageLink(const char* pid, const char* windowId) {
   AtspiDriver driver;
   Accessible page = PageOf(driver, pid, windowId);
-  Accessible link = page ? AtspiDriver::findRole(page.get(), ATSPI_ROLE_LINK) : nullptr;
-  AtspiComponent* component = link ? atspi_accessible_get_component_iface(link.get()) : nullptr;
-  AtspiRect* box =
-      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
-  if (box == nullptr) {
-    std::printf("-\n");
-  } else {
-    std::printf("%d,%d %dx%d\n", box->x, box->y, box->width, box->height);
-  }
-  g_free(box);
-  if (component != nullptr) g_object_unref(component);
+  PrintScreenBox(page ? AtspiDriver::findRole(page.get(), ATSPI_ROLE_LINK) : nullptr);
   return 0;
 }
 
+// "click-link <pid> <window id>": runs the action of the first link of the
+// window's page (else clicks its middle); prints "done" or "-".
 int ClickPageLink(const char* pid, const char* windowId) {
   AtspiDriver driver;
   Accessible page = PageOf(driver, pid, windowId);

@@ -2095,12 +2095,44 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
 
 }  // namespace
 
+// Searches that run in the results window from a context menu.
+namespace {
+
+bool Holds(const std::string& text, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts)
+    if (text.find(part) == std::string::npos) return false;
+  return true;
+}
+
+// The results window's status line once it counts occurrences (60 s at
+// most); what it read last otherwise.
+std::string waitOccurrences(const std::string& pid) {
+  std::string status;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    status = vestamar::gui::AskHelper({"text-in", pid, "Search Results", "statusTextField"});
+    if (status.ends_with(" Occurrences") && status != "0 Occurrences") break;
+    std::this_thread::sleep_for(250ms);
+  }
+  return status;
+}
+
+// The text of the first page of the process once it holds every part (20 s
+// at most).
+std::string waitPageHoldingAll(const std::string& pid, const std::vector<std::string>& parts) {
+  std::string page;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!Holds(page, parts) && std::chrono::steady_clock::now() < deadline) {
+    page = vestamar::gui::AskHelper({"page-text", pid, "webView"});
+    if (!Holds(page, parts)) std::this_thread::sleep_for(250ms);
+  }
+  return page;
+}
+
 // The reference menu of a report page: a right click on the passage guide's
 // link to John 3:16 shows "Selected Reference: John 3:16" with its submenu;
 // a WordLink verb opens the KJV there at once, and Speed Search All
 // Resources lists the verse of both Bibles in the results window.
-namespace report_reference_menu {
-
 TEST_F(VestamarProgramGui, AReportsReferenceMenuRunsAVerbAndSearchesEveryResource) {
   useSampleLibrary();
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
@@ -2109,7 +2141,6 @@ TEST_F(VestamarProgramGui, AReportsReferenceMenuRunsAVerbAndSearchesEveryResourc
   const std::string pid = std::to_string(program);
   const std::string guide = "Passage Guide";
   const std::string kjv = "King James Version";
-  const std::string results = "Search Results";
   EXPECT_EQ(waitTextIn(pid, guide, "toolbarTextField", "John 3:16"), "John 3:16") << log();
   ASSERT_EQ(waitPageText(pid, "reportWindow", "").empty(), false);
 
@@ -2160,37 +2191,18 @@ TEST_F(VestamarProgramGui, AReportsReferenceMenuRunsAVerbAndSearchesEveryResourc
   // Searching every resource for the verse lists it in both Bibles.
   openSubmenu("reference1.searchAll");
   ASSERT_EQ(ask({"click-popup", pid, "reference1.searchAll"}), "done");
-  std::string status;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    status = ask({"text-in", pid, results, "statusTextField"});
-    if (status.ends_with(" Occurrences") && status != "0 Occurrences") break;
-    std::this_thread::sleep_for(250ms);
-  }
+  const std::string status = waitOccurrences(pid);
   EXPECT_TRUE(status.ends_with(" Occurrences") && status != "0 Occurrences") << status << "\n" << log();
   closeWindow(guide);
-  std::string page;
-  const auto listed = [&page] {
-    return page.find("King James Version") != std::string::npos &&
-           page.find("World English Bible") != std::string::npos && page.find("John 3:16") != std::string::npos;
-  };
-  const auto pageDeadline = std::chrono::steady_clock::now() + 20s;
-  while (!listed() && std::chrono::steady_clock::now() < pageDeadline) {
-    page = ask({"page-text", pid, "webView"});
-    if (!listed()) std::this_thread::sleep_for(250ms);
-  }
-  EXPECT_TRUE(listed()) << page << "\n" << log();
+  const std::string page = waitPageHoldingAll(pid, {"King James Version", "World English Bible", "John 3:16"});
+  EXPECT_TRUE(Holds(page, {"King James Version", "World English Bible", "John 3:16"})) << page << "\n" << log();
   saveScreen({0, 0, 1240, 984, true, true}, "report-reference-menu-search-all.png");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }
 
-}  // namespace report_reference_menu
-
 // The reading window's menu searches through the search gadget: Speed
 // Search All Resources on a word of the KJV runs in the results window.
-namespace reading_menu_search {
-
 TEST_F(VestamarProgramGui, TheReadingWindowsMenuSearchesEveryResourceForAWord) {
   useSampleLibrary();
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
@@ -2198,7 +2210,6 @@ TEST_F(VestamarProgramGui, TheReadingWindowsMenuSearchesEveryResourceForAWord) {
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
   const std::string kjv = "King James Version";
-  const std::string results = "Search Results";
   EXPECT_EQ(waitTextIn(pid, kjv, "passageText1", "John 3:16"), "John 3:16") << log();
   std::string loved = "-";
   const auto wordDeadline = std::chrono::steady_clock::now() + 20s;
@@ -2217,28 +2228,14 @@ TEST_F(VestamarProgramGui, TheReadingWindowsMenuSearchesEveryResourceForAWord) {
   ASSERT_EQ(ask({"click-popup", pid, "selectedText"}), "done");
   ASSERT_TRUE(waitShowing(pid, "selectedText.speedSearchAll")) << log();
   ASSERT_EQ(ask({"click-popup", pid, "selectedText.speedSearchAll"}), "done");
-  std::string status;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    status = ask({"text-in", pid, results, "statusTextField"});
-    if (status.ends_with(" Occurrences") && status != "0 Occurrences") break;
-    std::this_thread::sleep_for(250ms);
-  }
+  const std::string status = waitOccurrences(pid);
   EXPECT_TRUE(status.ends_with(" Occurrences") && status != "0 Occurrences") << status << "\n" << log();
-  std::string page;
-  const auto listed = [&page] {
-    return page.find("King James Version") != std::string::npos && page.find("loved") != std::string::npos;
-  };
-  const auto pageDeadline = std::chrono::steady_clock::now() + 20s;
-  while (!listed() && std::chrono::steady_clock::now() < pageDeadline) {
-    page = ask({"page-text", pid, "webView"});
-    if (!listed()) std::this_thread::sleep_for(250ms);
-  }
-  EXPECT_TRUE(listed()) << page << "\n" << log();
+  const std::string page = waitPageHoldingAll(pid, {"King James Version", "loved"});
+  EXPECT_TRUE(Holds(page, {"King James Version", "loved"})) << page << "\n" << log();
   EXPECT_EQ(log().find("Speed search: not yet available"), std::string::npos) << log();
   saveScreen({0, 0, 1240, 984, true, true}, "reading-menu-search-all.png");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }
 
-}  // namespace reading_menu_search
+}  // namespace
