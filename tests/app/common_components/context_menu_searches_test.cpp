@@ -4,7 +4,9 @@
 // the KJV finds the verses that hold the word.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "frontend/window_controller.h"
 #include "program_fixture.h"
 #include "reports/report_context_menu.h"
+#include "searchui/love_and_world_oracle.h"
 #include "searchui/search_gadget.h"
+#include "support/files.h"
 
 namespace program_testing {
 namespace {
@@ -91,10 +95,13 @@ TEST(ContextMenuSearches, TheGadgetsWordSearchFindsTheVersesThatHoldIt) {
   gadget.addSearchTarget("SAMPLE:KJV");
   gadget.setSearchString("love");
   gadget.start();
-  const std::vector<std::string> found = results.found();
-  ASSERT_EQ(found.size(), 1u);
-  // The excerpt's verses that hold "love" (stemmed: also "loved").
-  EXPECT_NE(found[0].find("bible.64.3.16"), std::string::npos) << found[0];
+  // The excerpt's verses whose words stem as "love" does ("loved" too).
+  const vestamar::test::LoveFound oracle = vestamar::test::LoveFromOracle(
+      vestamar::test::readFileText(std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml"));
+  ASSERT_FALSE(oracle.verses.empty());
+  std::string expected = "SAMPLE:KJV:";
+  for (const std::string& verse : oracle.verses) expected += " " + verse;
+  EXPECT_EQ(results.found(), std::vector<std::string>{expected});
 }
 
 }  // namespace
