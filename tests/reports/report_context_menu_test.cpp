@@ -18,6 +18,7 @@
 #include "frontend/searchui.h"
 #include "platform/ui/context_menu.h"
 #include "support/captured_log.h"
+#include "support/results_window_double.h"
 
 namespace report_context_menu_test {
 
@@ -90,17 +91,6 @@ class RecordingAgent final : public searchui::SearchAgent {
   int starts = 0;
 };
 
-class FakeResultsWindow final : public reports::SearchResultsWindow {
- public:
-  int searchStyle() const override { return 1; }
-  searchui::SearchAgent* searchAgent() override { return &agent; }
-  bool canGoPrevious() const override { return false; }
-  bool canGoNext() const override { return false; }
-  void previousSearchResult() override {}
-  void nextSearchResult() override {}
-  RecordingAgent agent;
-};
-
 class ReportMenu : public ::testing::Test {
  protected:
   ReportMenu() {
@@ -154,7 +144,8 @@ class ReportMenu : public ::testing::Test {
   FakeDataTypes dataTypes_;
   std::map<std::string, bridge::WordLinkDataType> wordLink_;
   std::vector<std::string> events_;
-  FakeResultsWindow results_;
+  RecordingAgent agent_;
+  vestamar::test::ResultsWindowDouble results_{&agent_};
   bool haveResults_ = true;
   std::unique_ptr<ReportContextMenu> menu_;
   std::unique_ptr<platform::ui::ContextMenu> shown_;
@@ -253,8 +244,8 @@ TEST_F(ReportMenu, SearchAllRunsTheQueryInTheResultsWindow) {
   const std::string expected =
       "<qel-search-query><query type=\"vestamar\"><term type=\"reference\">bible.43.3.16</term></query>"
       "<range><resource resource-id=\"KJV\"/><resource resource-id=\"WEB\"/></range></qel-search-query>";
-  EXPECT_EQ(std::vector<std::string>{expected}, results_.agent.queries);
-  EXPECT_EQ(1, results_.agent.starts);
+  EXPECT_EQ(std::vector<std::string>{expected}, agent_.queries);
+  EXPECT_EQ(1, agent_.starts);
   EXPECT_NE(std::string::npos,
             log.text().find("Report issuing query from performContextSelectedRefSearchAll: " + expected))
       << log.text();
@@ -265,8 +256,8 @@ TEST_F(ReportMenu, SearchAllWithoutAResultsWindowStartsNothing) {
   describe("menu|ref=bible.43.3.16");
   ASSERT_TRUE(shown_->choose("reference1/reference1.searchAll"));
   EXPECT_EQ(std::vector<std::string>{"results window"}, events_);
-  EXPECT_TRUE(results_.agent.queries.empty());
-  EXPECT_EQ(0, results_.agent.starts);
+  EXPECT_TRUE(agent_.queries.empty());
+  EXPECT_EQ(0, agent_.starts);
 }
 
 TEST(SearchAllQuery, TermsAndRangesParseAgain) {

@@ -14,6 +14,7 @@
 #include "frontend/searchui.h"
 #include "frontend/window_controller.h"
 #include "query_translation_fixture.h"
+#include "support/results_window_double.h"
 
 namespace search_gadget_test {
 
@@ -51,37 +52,27 @@ class RecordingAgent final : public searchui::SearchAgent {
   std::string name_;
 };
 
-// A window of a kind; results windows record their reloads and searches.
-class FakeWindow : public frontend::WindowController {
+// A window that is not a results window.
+class ResourceWindow final : public frontend::WindowController {
  public:
-  FakeWindow(frontend::WindowKind kind, std::string key) : kind_(kind), key_(std::move(key)) {}
-  frontend::WindowKind windowKind() const override { return kind_; }
-  void setWindowKey(const std::string& key) override { key_ = key; }
+  frontend::WindowKind windowKind() const override { return frontend::WindowKind::kResource; }
+  void setWindowKey(const std::string&) override {}
   const std::string& windowKey() const override { return key_; }
   platform::ui::Window* window() override { return nullptr; }
   void showWindow() override {}
   void makeWindowKeyAndOrderFront() override {}
 
  private:
-  frontend::WindowKind kind_;
-  std::string key_;
+  std::string key_ = "resource";
 };
 
-class FakeResultsWindow final : public FakeWindow, public reports::SearchResultsWindow {
- public:
-  FakeResultsWindow(std::vector<std::string>& events, const std::string& key)
-      : FakeWindow(frontend::WindowKind::kSearchResults, key), events_(events), agent_(events, key) {}
-  int searchStyle() const override { return 1; }
-  searchui::SearchAgent* searchAgent() override { return &agent_; }
-  void reloadStandardHTML() override { events_.push_back(windowKey() + " reload"); }
-  bool canGoPrevious() const override { return false; }
-  bool canGoNext() const override { return false; }
-  void previousSearchResult() override {}
-  void nextSearchResult() override {}
-
- private:
-  std::vector<std::string>& events_;
-  RecordingAgent agent_;
+// A results window whose reloads and searches are recorded under its key.
+struct RecordedResults {
+  RecordedResults(std::vector<std::string>& events, const std::string& key) : agent(events, key), window(&agent, key) {
+    window.onReload = [&events, key] { events.push_back(key + " reload"); };
+  }
+  RecordingAgent agent;
+  vestamar::test::ResultsWindowDouble window;
 };
 
 enum class Front { kNone, kResults, kOther };
@@ -104,17 +95,17 @@ class SearchGadget : public ::testing::TestWithParam<Case> {
 TEST_P(SearchGadget, FindsTheWindowAndRunsTheQuery) {
   const Case& c = GetParam();
   std::vector<std::string> events;
-  FakeResultsWindow target(events, "target");
-  FakeResultsWindow opened(events, "opened");
-  FakeWindow resource(frontend::WindowKind::kResource, "resource");
+  RecordedResults target(events, "target");
+  RecordedResults opened(events, "opened");
+  ResourceWindow resource;
   frontend::WindowController* front = nullptr;
 
   reports::ResultsWindowFinder finder;
-  finder.searchTarget = [&]() -> frontend::WindowController* { return c.searchTarget ? &target : nullptr; };
+  finder.searchTarget = [&]() -> frontend::WindowController* { return c.searchTarget ? &target.window : nullptr; };
   finder.frontWindowController = [&] { return front; };
   finder.executeCommandString = [&](const std::string& command) {
     events.push_back("run " + command);
-    if (c.front == Front::kResults) front = &opened;
+    if (c.front == Front::kResults) front = &opened.window;
     if (c.front == Front::kOther) front = &resource;
   };
   searchui::VSearchGadget gadget(finder);

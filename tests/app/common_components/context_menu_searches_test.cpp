@@ -20,61 +20,43 @@
 #include "searchui/love_and_world_oracle.h"
 #include "searchui/search_gadget.h"
 #include "support/files.h"
+#include "support/results_window_double.h"
 
 namespace program_testing {
 namespace {
 
-// A results window whose search runs at once on a program agent.
-class SynchronousResults final : public frontend::WindowController, public reports::SearchResultsWindow {
+// A search that runs at once on a program agent.
+class SynchronousAgent final : public searchui::SearchAgent {
  public:
-  class Agent final : public searchui::SearchAgent {
-   public:
-    explicit Agent(std::shared_ptr<searchui::SearchAgent> real) : real(std::move(real)) {}
-    void setQuery(const XmlDom::XmlElement& query) override { real->setQuery(query); }
-    void startSearch() override { real->runSynchronousSearch(); }
-    std::int64_t totalResultCount() const override { return real->totalResultCount(); }
-    XmlDom::XmlElement results(const XmlDom::XmlElement& root) override { return real->results(root); }
-    std::string getTermColor(const std::string& id) override { return real->getTermColor(id); }
-    std::shared_ptr<searchui::SearchAgent> real;
-  };
+  SynchronousAgent() : real(frontend::implementation<searchui::SearchWindows>().makeSearchAgent(nullptr)) {}
+  void setQuery(const XmlDom::XmlElement& query) override { real->setQuery(query); }
+  void startSearch() override { real->runSynchronousSearch(); }
+  std::int64_t totalResultCount() const override { return real->totalResultCount(); }
+  XmlDom::XmlElement results(const XmlDom::XmlElement& root) override { return real->results(root); }
+  std::string getTermColor(const std::string& id) override { return real->getTermColor(id); }
 
-  SynchronousResults() : agent(frontend::implementation<searchui::SearchWindows>().makeSearchAgent(nullptr)) {}
-  frontend::WindowKind windowKind() const override { return frontend::WindowKind::kSearchResults; }
-  void setWindowKey(const std::string& key) override { key_ = key; }
-  const std::string& windowKey() const override { return key_; }
-  platform::ui::Window* window() override { return nullptr; }
-  void showWindow() override {}
-  void makeWindowKeyAndOrderFront() override {}
-  int searchStyle() const override { return 1; }
-  searchui::SearchAgent* searchAgent() override { return &agent; }
-  bool canGoPrevious() const override { return false; }
-  bool canGoNext() const override { return false; }
-  void previousSearchResult() override {}
-  void nextSearchResult() override {}
-
-  // Each resource that reported, with the references of its results.
+  // Each resource that reported, with the references of its results,
+  // sorted.
   std::vector<std::string> found() {
     std::vector<std::string> lines;
-    for (const std::string& id : agent.real->getResultResources()) {
+    for (const std::string& id : real->getResultResources()) {
       std::string line = id + ":";
-      const std::int32_t count = agent.real->getResourceResultCount(id);
-      for (const std::string& reference : agent.real->getResultData(id, {"reference"}, 0, count))
-        line += " " + reference;
+      const std::int32_t count = real->getResourceResultCount(id);
+      const std::vector<std::string> data = real->getResultData(id, {"reference"}, 0, count);
+      for (const std::string& reference : std::set<std::string>(data.begin(), data.end())) line += " " + reference;
       lines.push_back(line);
     }
     return lines;
   }
 
-  Agent agent;
-
- private:
-  std::string key_ = "results";
+  std::shared_ptr<searchui::SearchAgent> real;
 };
 
 TEST(ContextMenuSearches, SearchAllFindsJohn316InBothBibles) {
   ProgramInProcess program;
   ASSERT_TRUE(frontend::isRegistered<bridge::DataTypeManager>());
-  SynchronousResults results;
+  SynchronousAgent agent;
+  vestamar::test::ResultsWindowDouble results(&agent);
   reports::ReportContextMenuServices services;
   services.dataTypes = [] { return &frontend::implementation<bridge::DataTypeManager>(); };
   services.resultsWindowForSearch = [&results]() -> reports::SearchResultsWindow* { return &results; };
@@ -83,12 +65,13 @@ TEST(ContextMenuSearches, SearchAllFindsJohn316InBothBibles) {
   };
   reports::ReportContextMenu menu(services);
   menu.performContextSelectedRefSearchAll("bible.64.3.16");
-  EXPECT_EQ(results.found(), (std::vector<std::string>{"SAMPLE:KJV: bible.64.3.16", "SAMPLE:WEB: bible.64.3.16"}));
+  EXPECT_EQ(agent.found(), (std::vector<std::string>{"SAMPLE:KJV: bible.64.3.16", "SAMPLE:WEB: bible.64.3.16"}));
 }
 
 TEST(ContextMenuSearches, TheGadgetsWordSearchFindsTheVersesThatHoldIt) {
   ProgramInProcess program;
-  SynchronousResults results;
+  SynchronousAgent agent;
+  vestamar::test::ResultsWindowDouble results(&agent);
   reports::ResultsWindowFinder finder;
   finder.searchTarget = [&results]() -> frontend::WindowController* { return &results; };
   searchui::VSearchGadget gadget(finder);
@@ -101,7 +84,7 @@ TEST(ContextMenuSearches, TheGadgetsWordSearchFindsTheVersesThatHoldIt) {
   ASSERT_FALSE(oracle.verses.empty());
   std::string expected = "SAMPLE:KJV:";
   for (const std::string& verse : oracle.verses) expected += " " + verse;
-  EXPECT_EQ(results.found(), std::vector<std::string>{expected});
+  EXPECT_EQ(agent.found(), std::vector<std::string>{expected});
 }
 
 }  // namespace
