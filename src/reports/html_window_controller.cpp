@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "core/log/log.h"
@@ -14,6 +15,8 @@
 #include "frontend/zoom_steps.h"
 #include "platform/event_loop.h"
 #include "platform/script_engine.h"
+#include "platform/ui/context_menu.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/menu_validator.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
@@ -172,6 +175,11 @@ VHTMLWindowController::VHTMLWindowController(ReportServices services, std::share
       params_(std::make_shared<shell::VVestamarParameters>(std::move(parameters))),
       windowType_(windowType) {
   buildWindow();
+  ReportContextMenuServices menuServices = services_.contextMenu;
+  menuServices.copy = [this] {
+    if (web::PageHost* page = webView()) page->copySelection();
+  };
+  contextMenu_ = std::make_unique<ReportContextMenu>(std::move(menuServices));
   if (services_.makeVisualCue) cue_ = services_.makeVisualCue();
   if (window_ != nullptr) {
     caption_ = window_->title();
@@ -381,7 +389,26 @@ void VHTMLWindowController::addToFavorites() {
 }
 
 void VHTMLWindowController::showContextMenu(const shell::VVestamarParameters& parameters) {
-  if (services_.showContextMenu) services_.showContextMenu(*this, parameters);
+  if (closed_) return;
+  std::shared_ptr<ui::Menu> menu = contextMenu_->reloadContextMenu(parameters);
+  ui::Control* view = control(kWebViewId);
+  if (view == nullptr) return;
+  std::weak_ptr<VHTMLWindowController> weak = weak_from_this();
+  auto popUp = std::make_shared<ui::ContextMenu>(std::move(menu), [weak] {
+    std::vector<ui::MenuTarget*> chain;
+    if (std::shared_ptr<VHTMLWindowController> self = weak.lock(); self && !self->closed_) {
+      chain.push_back(self->contextMenu_.get());
+      chain.push_back(self->menuTarget());
+    }
+    return chain;
+  });
+  auto coordinate = [&parameters](const char* key) {
+    const std::string value = parameters.getValueJS(key);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    return end != value.c_str() && std::isfinite(number) ? number : 0.0;
+  };
+  view->popUpContextMenu(std::move(popUp), platform::ViewPoint{coordinate("x"), coordinate("y")});
 }
 
 void VHTMLWindowController::showVisualCue(const std::string& cueType, platform::ViewPoint point) {

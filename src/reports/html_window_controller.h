@@ -36,6 +36,7 @@
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
 #include "reports/page_calls.h"
+#include "reports/report_context_menu.h"
 
 namespace bridge {
 class Application;
@@ -91,9 +92,9 @@ struct ReportServices {
   // The shared bookmark and favourite lists (tag, title, command).
   std::function<void(int tag, const std::string& title, const std::string& command)> setBookmark;
   std::function<void(const std::string& title, const std::string& command)> addFavorite;
-  // The reference context menu for a "menu" command; empty until it is
-  // built.
-  std::function<void(VHTMLWindowController& window, const shell::VVestamarParameters& command)> showContextMenu;
+  // The neighbours of the reference context menu (its copy is the
+  // window's own).
+  ReportContextMenuServices contextMenu;
 };
 
 // What every window of the shell's registry answers about itself.
@@ -177,7 +178,8 @@ class VHTMLWindowController : public frontend::WindowController,
   std::shared_ptr<platform::ScriptHostObject> pageSelf();
 
   // --- ReportWindow ---
-  // The reference context menu; nothing until it is built.
+  // The reference context menu for a "menu" command (its references in
+  // "ref", "ref2"...), popped up over the page at its "x" and "y".
   void showContextMenu(const shell::VVestamarParameters& parameters) override;
   // `point` is in page coordinates (origin top left): the cue shows at
   // (x, web view height - y) while "ShowVisualCues" is on.
@@ -209,6 +211,8 @@ class VHTMLWindowController : public frontend::WindowController,
   // The window object is ready: before any script of the page runs.
   bool pageReady() const { return webScriptObject_ != nullptr; }
   PageCalls& page() { return pageCalls_; }
+  // The reference context menu and the target of its actions.
+  ReportContextMenu& contextMenu() { return *contextMenu_; }
 
   // --- Actions ---
   void setAsBookmark(int tag);
@@ -301,6 +305,7 @@ class VHTMLWindowController : public frontend::WindowController,
   // After the window: the cue sits above it and goes first.
   std::unique_ptr<shell::VisualCue> cue_;
   std::shared_ptr<MenuFace> menuFace_;
+  std::unique_ptr<ReportContextMenu> contextMenu_;
   std::vector<platform::NotificationToken> observers_;
   // The page's window object; null before it is ready and after closing.
   platform::ScriptEngine* webScriptObject_ = nullptr;

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/unicode/utf8.h"
 #include "frontend/main_strings.h"
 #include "frontend/page_roots.h"
 #include "frontend/registry.h"
+#include "frontend/results_window.h"
 #include "frontend/searchui.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
@@ -22,6 +24,7 @@
 #include "reports/search_results/search_results_controller.h"
 #include "reports/speed_search/speed_search_controller.h"
 #include "reports/substitute/resource_controller_swap.h"
+#include "text/richtext/render_rich_text.h"
 
 namespace reports {
 namespace {
@@ -59,6 +62,45 @@ BibliographyServices BibliographyWiring() {
     bridge::Application* application = Registered<bridge::Application>();
     bridge::CitationFormats* formats = application != nullptr ? application->citationFormats() : nullptr;
     return formats != nullptr ? formats->nameToTitleMap() : std::map<std::string, std::string>();
+  };
+  return services;
+}
+
+// The reference context menu's neighbours, each looked up when needed.
+ReportContextMenuServices ProgramContextMenuServices() {
+  ReportContextMenuServices services;
+  services.dataTypes = [] { return Registered<bridge::DataTypeManager>(); };
+  services.wordLinkType = [](const std::string& reference) -> std::optional<bridge::WordLinkDataType> {
+    bridge::WordLinkHandler* handler = Registered<bridge::WordLinkHandler>();
+    return handler != nullptr ? handler->dataTypeForReference(reference) : std::nullopt;
+  };
+  services.plainText = [](const std::string& rich) {
+    unicode::ustring plain;
+    RenderRichText(kRenderText, rich.c_str(), plain);
+    return UnicodeRangeToUTF8(plain.view());
+  };
+  services.executeCommand = [](const shell::VVestamarParameters& command) {
+    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>()) executor->executeCommand(command);
+  };
+  services.executeCommandString = [](const std::string& command) {
+    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>())
+      executor->executeCommandString(command);
+  };
+  services.openPreferences = [](const std::string& pane, const std::string& dataTypeTitle) {
+    if (shell::MainMenu* menus = Registered<shell::MainMenu>()) menus->openPreferences(pane, dataTypeTitle);
+  };
+  services.openSearchWithSearchTerm = [](const std::string& term) {
+    if (shell::MainMenu* menus = Registered<shell::MainMenu>()) menus->openSearchWithSearchTerm(term);
+  };
+  services.resultsWindowForSearch = [] { return ResultsWindowForNewSearch(ProgramResultsWindowFinder()); };
+  services.installedResourceIDs = [] {
+    std::vector<std::string> ids;
+    if (shell::ResourceManager* catalogue = Registered<shell::ResourceManager>()) {
+      for (const shell::ResourceRef& entry : catalogue->installedResources()) {
+        if (entry) ids.push_back(entry->resourceID());
+      }
+    }
+    return ids;
   };
   return services;
 }
@@ -344,6 +386,7 @@ ReportServices ProgramReports::makeServices() {
   services.addFavorite = [this](const std::string& title, const std::string& command) {
     if (places_.addFavorite) places_.addFavorite(title, command);
   };
+  services.contextMenu = ProgramContextMenuServices();
   return services;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <utility>
 
 #include "core/datatypes/data_type_names.h"
@@ -16,8 +15,6 @@ using platform::ui::Menu;
 using platform::ui::MenuEntry;
 using shell::VContextMenuItem;
 
-constexpr std::size_t kVerbsPerGroup = 8;
-
 std::int32_t LeadingNumber(std::string_view text) {
   std::int64_t value = 0;
   for (const char c : text) {
@@ -28,7 +25,6 @@ std::int32_t LeadingNumber(std::string_view text) {
   }
   return static_cast<std::int32_t>(value);
 }
-
 
 MenuEntry Holder(std::string identifier, std::string title, std::shared_ptr<Menu> submenu) {
   return MenuEntry::holder(std::move(identifier), std::move(title), std::move(submenu));
@@ -183,29 +179,6 @@ std::vector<std::string> MergeBibleReferences(const std::vector<std::string>& re
 
 bool IsPageDataType(std::string_view name) {
   return name == "page" || name == "vnp" || name == "volpg" || name == "vp";
-}
-
-ChosenVerbs ChooseVerbs(const bridge::WordLinkDataType& type) {
-  ChosenVerbs chosen;
-  std::set<std::string> taken;
-  auto groupOf = [&](const bridge::WordLinkVerb& verb) -> std::vector<bridge::WordLinkVerb>& {
-    return verb.resourceID ? chosen.resource : chosen.generic;
-  };
-  for (const bridge::WordLinkVerb& verb : type.userPromotedVerbs) {
-    if (!taken.insert(verb.name).second) continue;
-    std::vector<bridge::WordLinkVerb>& group = groupOf(verb);
-    if (group.size() < kVerbsPerGroup) group.push_back(verb);
-  }
-  for (const bool withResource : {false, true}) {
-    std::vector<bridge::WordLinkVerb>& group = withResource ? chosen.resource : chosen.generic;
-    for (const bridge::WordLinkVerb& verb : type.defaultVerbs) {
-      if (group.size() >= kVerbsPerGroup) break;
-      if (verb.resourceID.has_value() != withResource || !verb.enabled || taken.count(verb.name) != 0) continue;
-      taken.insert(verb.name);
-      group.push_back(verb);
-    }
-  }
-  return chosen;
 }
 
 std::string FieldLabels(const std::vector<std::string>& fields) {

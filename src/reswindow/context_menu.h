@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frontend/bridge.h"
+#include "frontend/wordlink_verbs.h"
 #include "platform/ui/menu_model.h"
 #include "reswindow/selection_references.h"
 
@@ -47,14 +48,9 @@ std::vector<std::string> MergeBibleReferences(const std::vector<std::string>& re
 // "page", "vnp", "volpg" and "vp".
 bool IsPageDataType(std::string_view name);
 
-// The verbs a verb list shows: the user's order first (disabled ones too),
-// then the enabled verbs of the default order, each name once, at most eight
-// without and eight with a resource.
-struct ChosenVerbs {
-  std::vector<bridge::WordLinkVerb> generic;
-  std::vector<bridge::WordLinkVerb> resource;
-};
-ChosenVerbs ChooseVerbs(const bridge::WordLinkDataType& type);
+// The verbs a verb list shows (frontend/wordlink_verbs.h).
+using bridge::ChooseVerbs;
+using bridge::ChosenVerbs;
 
 // The text labels of a text reference's fields: " (Lemma, Root)"; "" when it
 // has none of the labelled ones.

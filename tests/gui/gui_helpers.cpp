@@ -71,6 +71,18 @@ int FindAccessible(const char* pid, const char* accessibleId) {
   return 0;
 }
 
+// "name <pid> <id>": the accessible name of the node with that id (a menu
+// item's title), or "-".
+int PrintName(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+  gchar* name = node ? atspi_accessible_get_name(node.get(), nullptr) : nullptr;
+  std::printf("%s\n", name != nullptr ? name : "-");
+  g_free(name);
+  return 0;
+}
+
 // Prints the role of each showing top-level window of process `pid` and the
 // roles of its children, one window a line ("none" when none shows).
 int PrintShowingWindows(const char* pid) {
@@ -627,13 +639,9 @@ int PrintPageText(const char* pid, const char* windowId) {
   return 0;
 }
 
-// "page-box <pid> <window id>": where the first block of the window's page
-// lies on the screen ("x,y wxh"), or "-".
-int PrintPageBox(const char* pid, const char* windowId) {
-  AtspiDriver driver;
-  Accessible page = PageOf(driver, pid, windowId);
-  Accessible block = page ? Accessible(atspi_accessible_get_child_at_index(page.get(), 0, nullptr)) : nullptr;
-  AtspiComponent* component = block ? atspi_accessible_get_component_iface(block.get()) : nullptr;
+// Where the node lies on the screen ("x,y wxh"), or "-".
+void PrintScreenBox(const Accessible& node) {
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
   AtspiRect* box =
       component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (box == nullptr) {
@@ -643,6 +651,14 @@ int PrintPageBox(const char* pid, const char* windowId) {
   }
   g_free(box);
   if (component != nullptr) g_object_unref(component);
+}
+
+// "page-box <pid> <window id>": where the first block of the window's page
+// lies on the screen ("x,y wxh"), or "-".
+int PrintPageBox(const char* pid, const char* windowId) {
+  AtspiDriver driver;
+  Accessible page = PageOf(driver, pid, windowId);
+  PrintScreenBox(page ? Accessible(atspi_accessible_get_child_at_index(page.get(), 0, nullptr)) : nullptr);
   return 0;
 }
 
@@ -664,6 +680,15 @@ int PrintPageImage(const char* pid, const char* windowId) {
   }
   g_free(box);
   if (component != nullptr) g_object_unref(component);
+  return 0;
+}
+
+// "page-link <pid> <window id>": where the first link of the window's page
+// lies on the screen ("x,y wxh"), or "-".
+int PrintPageLink(const char* pid, const char* windowId) {
+  AtspiDriver driver;
+  Accessible page = PageOf(driver, pid, windowId);
+  PrintScreenBox(page ? AtspiDriver::findRole(page.get(), ATSPI_ROLE_LINK) : nullptr);
   return 0;
 }
 
@@ -700,12 +725,14 @@ int RunHelper(int argc, char** argv) {
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "windows" && argc == 2) return PrintShowingWindows(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
+  if (mode == "name" && argc == 3) return PrintName(argv[1], argv[2]);
   if (mode == "extents" && argc == 3) return PrintExtents(argv[1], nullptr, argv[2]);
   if (mode == "extents" && argc == 4) return PrintExtents(argv[1], argv[2], argv[3]);
   if (mode == "page-text" && argc == 3) return PrintPageText(argv[1], argv[2]);
   if (mode == "page-box" && argc == 3) return PrintPageBox(argv[1], argv[2]);
   if (mode == "page-image" && argc == 3) return PrintPageImage(argv[1], argv[2]);
   if (mode == "click-link" && argc == 3) return ClickPageLink(argv[1], argv[2]);
+  if (mode == "page-link" && argc == 3) return PrintPageLink(argv[1], argv[2]);
   if (mode == "text" && argc == 4) return ReadText(argv[1], argv[2], argv[3]);
   if (mode == "walk" && argc == 3) return Walk(argv[1], argv[2]);
   if (mode == "selected" && argc == 3) return PrintSelection(argv[1], argv[2]);

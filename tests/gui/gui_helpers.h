@@ -19,7 +19,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // "windows <pid>": prints the roles of each showing top-level window of that
 // process and of its children, a window a line ("none" when none shows).
 // "find <pid> <accessible id>": prints the role of that process's node with
-// the id, found through AT-SPI ("-" when none). "application <pid>": prints
+// the id, found through AT-SPI ("-" when none); "name <pid> <id>" its
+// accessible name (a menu item's title). "application <pid>": prints
 // "found" when that process is an AT-SPI application. "selected <pid>
 // <accessible id>": prints the text of each selected cell of that node, one
 // a line ("none" when nothing is selected). Within the top-level window
@@ -57,7 +58,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // Of the page a window (by accessible id) shows: "page-text <pid> <id>"
 // prints its text, "page-box <pid> <id>" where its first block lies
 // ("x,y wxh"), "page-image <pid> <id>" where its first picture lies and its
-// name ("x,y wxh name"), "click-link <pid> <id>" follows its first link.
+// name ("x,y wxh name"), "click-link <pid> <id>" follows its first link,
+// "page-link <pid> <id>" says where that link lies ("x,y wxh").
 // "set-text <pid> <title> <id> <text>" gives a text field the keyboard and
 // its text, with no key after it.
 // "keys <pid> <title> <id> <key>..." gives the node the keyboard and presses

@@ -2219,3 +2219,148 @@ TEST_F(VestamarProgramGui, PassageInAllVersionsShowsEveryTickedBibleAndANewWindo
 }
 
 }  // namespace
+
+// Searches that run in the results window from a context menu.
+namespace {
+
+bool Holds(const std::string& text, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts)
+    if (text.find(part) == std::string::npos) return false;
+  return true;
+}
+
+// The results window's status line once it counts occurrences (60 s at
+// most); what it read last otherwise.
+std::string waitOccurrences(const std::string& pid) {
+  std::string status;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    status = vestamar::gui::AskHelper({"text-in", pid, "Search Results", "statusTextField"});
+    if (status.ends_with(" Occurrences") && status != "0 Occurrences") break;
+    std::this_thread::sleep_for(250ms);
+  }
+  return status;
+}
+
+// The text of the first page of the process once it holds every part (20 s
+// at most).
+std::string waitPageHoldingAll(const std::string& pid, const std::vector<std::string>& parts) {
+  std::string page;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!Holds(page, parts) && std::chrono::steady_clock::now() < deadline) {
+    page = vestamar::gui::AskHelper({"page-text", pid, "webView"});
+    if (!Holds(page, parts)) std::this_thread::sleep_for(250ms);
+  }
+  return page;
+}
+
+// The reference menu of a report page: a right click on the passage guide's
+// link to John 3:16 shows "Selected Reference: John 3:16" with its submenu;
+// a WordLink verb opens the KJV there at once, and Speed Search All
+// Resources lists the verse of both Bibles in the results window.
+TEST_F(VestamarProgramGui, AReportsReferenceMenuRunsAVerbAndSearchesEveryResource) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "report|name=ReportPassageGuide|passage=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string guide = "Passage Guide";
+  const std::string kjv = "King James Version";
+  EXPECT_EQ(waitTextIn(pid, guide, "toolbarTextField", "John 3:16"), "John 3:16") << log();
+  ASSERT_EQ(waitPageText(pid, "reportWindow", "").empty(), false);
+
+  // The page's first link is the KJV entry of John 3:16.
+  const auto linkCentre = [&]() -> std::string {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int x = 0, y = 0, width = 0, height = 0;
+      const std::string box = ask({"page-link", pid, "reportWindow"});
+      if (std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0)
+        return std::to_string(x + width / 2) + "," + std::to_string(y + height / 2);
+      std::this_thread::sleep_for(100ms);
+    }
+    return "-";
+  };
+  const auto closeWindow = [&](const std::string& title) {
+    ASSERT_EQ(ask({"click", pid, title, "File"}), "done");
+    ASSERT_EQ(ask({"click", pid, title, "Close"}), "done");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (ask({"active", pid, title}) != "-" && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(100ms);
+  };
+  const auto openSubmenu = [&](const char* item) {
+    const std::string link = linkCentre();
+    ASSERT_NE(link, "-") << log();
+    ASSERT_EQ(ask({"mouse", link, "b3c"}), "done");
+    ASSERT_TRUE(waitShowing(pid, "reference1")) << log();
+    ASSERT_EQ(ask({"click-popup", pid, "reference1"}), "done");
+    ASSERT_TRUE(waitShowing(pid, item)) << log();
+  };
+
+  openSubmenu("reference1.searchAll");
+  EXPECT_EQ(ask({"name", pid, "reference1"}), "Selected Reference: John 3:16");
+  EXPECT_EQ(ask({"find", pid, "copy"}), "menu item");
+  EXPECT_EQ(ask({"find", pid, "displayInformation"}), "menu item");
+  EXPECT_EQ(ask({"name", pid, "reference1.wordLink"}), "Execute WordLink");
+  EXPECT_EQ(ask({"name", pid, "reference1.options"}), "WordLink Options for Bible...");
+  EXPECT_EQ(ask({"name", pid, "reference1.search"}), "Search...");
+  EXPECT_EQ(ask({"find", pid, "reference1.verb.SAMPLE:WEB"}), "menu item");
+  saveScreen({0, 0, 1240, 984, true, true}, "report-reference-menu.png");
+
+  // A verb runs at once: the KJV opens at the verse.
+  ASSERT_EQ(ask({"click-popup", pid, "reference1.verb.SAMPLE:KJV"}), "done");
+  EXPECT_TRUE(waitForLog("Executing command: wordlink|ref=bible.64.3.16|verb=SAMPLE:KJV")) << log();
+  EXPECT_EQ(waitTextIn(pid, kjv, "passageText1", "John 3:16"), "John 3:16") << log();
+  closeWindow(kjv);
+
+  // Searching every resource for the verse lists it in both Bibles.
+  openSubmenu("reference1.searchAll");
+  ASSERT_EQ(ask({"click-popup", pid, "reference1.searchAll"}), "done");
+  const std::string status = waitOccurrences(pid);
+  EXPECT_TRUE(status.ends_with(" Occurrences") && status != "0 Occurrences") << status << "\n" << log();
+  closeWindow(guide);
+  const std::string page = waitPageHoldingAll(pid, {"King James Version", "World English Bible", "John 3:16"});
+  EXPECT_TRUE(Holds(page, {"King James Version", "World English Bible", "John 3:16"})) << page << "\n" << log();
+  saveScreen({0, 0, 1240, 984, true, true}, "report-reference-menu-search-all.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The reading window's menu searches through the search gadget: Speed
+// Search All Resources on a word of the KJV runs in the results window.
+TEST_F(VestamarProgramGui, TheReadingWindowsMenuSearchesEveryResourceForAWord) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string kjv = "King James Version";
+  EXPECT_EQ(waitTextIn(pid, kjv, "passageText1", "John 3:16"), "John 3:16") << log();
+  std::string loved = "-";
+  const auto wordDeadline = std::chrono::steady_clock::now() + 20s;
+  while (loved == "-" && std::chrono::steady_clock::now() < wordDeadline) {
+    loved = ask({"word-at", pid, kjv, "textView", "loved"});
+    if (loved == "-") std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_NE(loved, "-");
+  const std::optional<Extents> view = parseExtents(ask({"extents", pid, kjv, "textView"}));
+  ASSERT_TRUE(view);
+  // A click below the text ends the jump's selection; then the right click.
+  const std::string below = std::to_string(view->x + 40) + "," + std::to_string(view->y + view->height - 40);
+  ASSERT_EQ(ask({"mouse", below, "b1c"}), "done");
+  ASSERT_EQ(ask({"mouse", loved, "b3c"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "selectedText")) << log();
+  ASSERT_EQ(ask({"click-popup", pid, "selectedText"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "selectedText.speedSearchAll")) << log();
+  ASSERT_EQ(ask({"click-popup", pid, "selectedText.speedSearchAll"}), "done");
+  const std::string status = waitOccurrences(pid);
+  EXPECT_TRUE(status.ends_with(" Occurrences") && status != "0 Occurrences") << status << "\n" << log();
+  const std::string page = waitPageHoldingAll(pid, {"King James Version", "loved"});
+  EXPECT_TRUE(Holds(page, {"King James Version", "loved"})) << page << "\n" << log();
+  EXPECT_EQ(log().find("Speed search: not yet available"), std::string::npos) << log();
+  saveScreen({0, 0, 1240, 984, true, true}, "reading-menu-search-all.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

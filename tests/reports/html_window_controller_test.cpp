@@ -20,6 +20,7 @@
 #include "frontend/shell.h"
 #include "platform/notification_center.h"
 #include "frontend/zoom_steps.h"
+#include "platform/ui/context_menu.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
@@ -88,6 +89,9 @@ class ReportWindow : public ::testing::Test {
     };
     services.addFavorite = [this](const std::string& title, const std::string& command) {
       events_.push_back("favourite " + title + " " + command);
+    };
+    services.contextMenu.executeCommand = [this](const shell::VVestamarParameters& command) {
+      events_.push_back("execute " + command.render());
     };
     auto report = std::make_shared<ContractReport>(
         services, std::make_shared<bridge::VReport>(ContractReport::kReportName, ContractReport::kPagePath),
@@ -528,6 +532,28 @@ TEST_F(ReportWindow, AlertsAndConsoleLinesAreLoggedNeverShown) {
             std::string::npos);
   EXPECT_EQ(toolkit_.trace().end(), std::find_if(toolkit_.trace().begin(), toolkit_.trace().end(),
                                                  [](const std::string& line) { return line.find("alert") == 0; }));
+}
+
+// The page's "menu" command pops the reference menu up over the web view at
+// the page's point; its entries act through the window while it is open.
+TEST_F(ReportWindow, ReferenceMenuPopsUpOverThePageAndActsWhileTheWindowIsOpen) {
+  auto report = open();
+  report->showContextMenu(shell::VVestamarParameters("menu|source=window7|ref=bible.64.3.16|x=12|y=34.5"));
+  platform::ui::ContextMenu* menu = control(VHTMLWindowController::kWebViewId).contextMenu();
+  ASSERT_NE(nullptr, menu);
+  EXPECT_NE(toolkit_.trace().end(),
+            std::find(toolkit_.trace().begin(), toolkit_.trace().end(), "reportWindow webView context menu at 12 34.5"));
+  const std::string described = platform::ui::ContextMenu::describe(menu->menu());
+  EXPECT_EQ(0u, described.find("Copy\n-\nDisplay Information (disabled)\nSelected Reference: bible.64.3.16\n"))
+      << described;
+  EXPECT_TRUE(menu->choose("reference1/reference1.wordLink"));
+  EXPECT_EQ("execute wordlink|ref=bible.64.3.16", events_.back());
+
+  // A menu still showing as its window closes acts no more.
+  events_.clear();
+  report->window()->close();
+  EXPECT_FALSE(menu->choose("reference1/reference1.wordLink"));
+  EXPECT_EQ(std::find(events_.begin(), events_.end(), "execute wordlink|ref=bible.64.3.16"), events_.end());
 }
 
 }  // namespace reports_window_test

@@ -14,6 +14,7 @@
 #include "kjvimport/kjv_oracle.h"
 #include "kjvimport/kjvimport_test_data.h"
 #include "kjvimport/osis_ids.h"
+#include "kjvimport/sword_export.h"
 #include "searchindex/stemmer/stemmer.h"
 #include "searchui/query/advanced_query_parser.h"
 
@@ -57,6 +58,32 @@ inline LoveAndWorldFound LoveAndWorldFromOracle(const std::string& osis) {
     const std::size_t dot = id.find('.');
     found.references.push_back("bible." + std::to_string(books.Find(id.substr(0, dot))) + id.substr(dot));
     found.hits.push_back(std::move(hits));
+  }
+  return found;
+}
+
+// What the oracle says a search for "love" finds in an OSIS text (read as
+// exported: its divine-name markers repaired): the verses ("bible.B.C.V")
+// and the number of words of the stem.
+struct LoveFound {
+  std::set<std::string> verses;
+  int hits = 0;
+};
+
+inline LoveFound LoveFromOracle(std::string osis) {
+  vestamar::kjvimport::RepairDivineNameMarkers(osis);
+  const auto oracle = vestamar::kjvimport::Oracle::Scan(osis);
+  static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
+  const std::u16string love = EnglishSearchStem(u"love");
+  LoveFound found;
+  for (std::size_t v = 0; v < oracle.VerseWords().size(); ++v) {
+    int hits = 0;
+    for (const auto& word : oracle.VerseWords()[v]) hits += EnglishSearchStem(word.form) == love ? 1 : 0;
+    if (hits == 0) continue;
+    const std::string& id = oracle.VerseIds()[v];
+    const std::size_t dot = id.find('.');
+    found.verses.insert("bible." + std::to_string(books.Find(id.substr(0, dot))) + id.substr(dot));
+    found.hits += hits;
   }
   return found;
 }

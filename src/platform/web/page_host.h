@@ -38,6 +38,9 @@ class PageHost {
   // null while no page has a window object.
   virtual platform::ScriptEngine* scriptEngine() = 0;
 
+  // Puts the page's selection on the clipboard; nothing without one.
+  virtual void copySelection() {}
+
   // Prints the page as it stands through the desktop's print dialog, which
   // lies over the page's window, or over that window's parent while the
   // page's window is hidden. The print settings chosen are kept for the

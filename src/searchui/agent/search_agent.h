@@ -151,13 +151,15 @@ class VSearchAgent final : public SearchAgent,
 };
 
 // The program's search windows as far as they are built: they make agents
-// and the results grids of pages.
+// and the results grids of pages, and search without a dialog.
 class VSearchWindows final : public SearchWindows {
  public:
   explicit VSearchWindows(platform::EventLoop& loop) : loop_(loop) {}
   std::shared_ptr<SearchAgent> makeSearchAgent(SearchAgentDelegate* delegate) override;
   std::shared_ptr<platform::ScriptHostObject> makeResultsGrid(const std::string& name) override;
   std::shared_ptr<platform::ScriptHostObject> makeAdvancedQueryParser() override;
+  // A search gadget over the program's windows (search_gadget.cpp).
+  bool searchResources(const std::string& text, const std::vector<std::string>& resourceIDs) override;
 
  private:
   platform::EventLoop& loop_;

@@ -23,31 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the oracle says a verse-level search for "love" finds in one Bible:
-// the verses ("bible.B.C.V") and the number of words of the stem.
-struct LoveFound {
-  std::set<std::string> verses;
-  int hits = 0;
-};
+using vestamar::test::LoveFound;
 
 LoveFound LoveIn(const fs::path& osisFile) {
-  std::string osis = vestamar::test::readFileText(osisFile);
-  vestamar::kjvimport::RepairDivineNameMarkers(osis);
-  const auto oracle = vestamar::kjvimport::Oracle::Scan(osis);
-  static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
-  const auto stem = vestamar::test::EnglishSearchStem;
-  const std::u16string love = stem(u"love");
-  LoveFound found;
-  for (std::size_t v = 0; v < oracle.VerseWords().size(); ++v) {
-    int hits = 0;
-    for (const auto& word : oracle.VerseWords()[v]) hits += stem(word.form) == love ? 1 : 0;
-    if (hits == 0) continue;
-    const std::string& id = oracle.VerseIds()[v];
-    const std::size_t dot = id.find('.');
-    found.verses.insert("bible." + std::to_string(books.Find(id.substr(0, dot))) + id.substr(dot));
-    found.hits += hits;
-  }
-  return found;
+  return vestamar::test::LoveFromOracle(vestamar::test::readFileText(osisFile));
 }
 
 std::string Joined(const std::set<std::string>& texts) {

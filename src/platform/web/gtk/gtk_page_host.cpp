@@ -370,6 +370,8 @@ void GtkPageHost::load(const std::string& shellPath) {
 
 void GtkPageHost::reload() { webkit_web_view_reload(impl_->view); }
 
+void GtkPageHost::copySelection() { webkit_web_view_execute_editing_command(impl_->view, WEBKIT_EDITING_COMMAND_COPY); }
+
 std::string GtkPageHost::uri() const {
   const char* uri = webkit_web_view_get_uri(impl_->view);
   return uri != nullptr ? uri : "";

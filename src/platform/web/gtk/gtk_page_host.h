@@ -48,6 +48,7 @@ class GtkPageHost final : public PageHost {
   // A WebKit print operation over the page. The settings start from the
   // GtkPrintSettings key file that VESTAMAR_PRINT_SETTINGS names, when set
   // (a printer "Print to File" with an output URI aims the print at a PDF).
+  void copySelection() override;
   void print(std::function<void(PrintOutcome outcome)> finished) override;
 
   struct Impl;

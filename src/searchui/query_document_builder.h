@@ -1,0 +1,36 @@
+// The search query document of a basic search, shared by the basic search
+// dialog and the search gadget: the typed text translated into the advanced
+// query language's "query" element, the typed text itself, the document
+// level "section" and one "resource" element per target resource.
+//
+//   BuildBasicSearchQuery("love AND world", {"VM:KJV"}).GetXml()
+//     == <qel-search-query><original-query>love AND world</original-query>
+//        <options><document-level name="section"/></options>
+//        <query type="vestamar">...</query>
+//        <range><resource resource-id="VM:KJV"/></range></qel-search-query>
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/xml/xml_dom.h"
+
+namespace searchui {
+
+// The root "qel-search-query" element of a new document (the element keeps
+// its document alive), or a null element when nothing is to be searched:
+// the text is empty or does not translate into a query. The text comes as
+// users type it, language markup included. Resource IDs are sorted ignoring
+// letter case and written escaped; an empty list gives an empty range.
+//
+// The translated query's text content is cleaned as the searcher expects:
+// colons become blanks, a question mark that ends a longer term's text
+// becomes a blank, underscores go unless a term is only "_". Element and
+// attribute names and values are left alone, so language-tagged terms keep
+// their "xml:lang".
+//
+// With debug logging on, logs the document under "SearchDialog".
+XmlDom::XmlElement BuildBasicSearchQuery(std::string_view searchText, std::vector<std::string> resourceIDs);
+
+}  // namespace searchui
