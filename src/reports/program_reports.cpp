@@ -15,6 +15,7 @@
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/information_window.h"
 #include "reports/passage_guide/passage_guide_controller.h"
+#include "reports/word_study/word_study_controller.h"
 #include "reports/print/print_resource_controller.h"
 #include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/search_results/search_results_controller.h"
@@ -203,6 +204,15 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
     };
     auto window = std::make_shared<VCompanyInfoController>(reports.makeServices(), std::move(companies),
                                                            std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
+  registerReportClass("VBibleWordStudyController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                      const shell::VVestamarParameters& parameters, int windowType) {
+    WordStudyServices study;
+    study.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
+    auto window = std::make_shared<VBibleWordStudyController>(reports.makeServices(), std::move(study),
+                                                              std::move(report), parameters, windowType);
     window->loadPage();
     return window;
   });
