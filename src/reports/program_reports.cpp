@@ -14,13 +14,13 @@
 #include "reports/auto_lookup/auto_lookup_controller.h"
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/information_window.h"
-#include "reports/passage_guide/passage_guide_controller.h"
-#include "reports/word_study/word_study_controller.h"
-#include "reports/print/print_resource_controller.h"
 #include "reports/parallel_versions/parallel_versions_controller.h"
+#include "reports/passage_guide/passage_guide_controller.h"
+#include "reports/print/print_resource_controller.h"
 #include "reports/search_results/search_results_controller.h"
 #include "reports/speed_search/speed_search_controller.h"
 #include "reports/substitute/resource_controller_swap.h"
+#include "reports/word_study/word_study_controller.h"
 
 namespace reports {
 namespace {
@@ -127,6 +127,12 @@ PassageGuideServices ProgramPassageGuideServices() {
   return guide;
 }
 
+WordStudyServices ProgramWordStudyServices() {
+  WordStudyServices study;
+  study.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
+  return study;
+}
+
 ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                                platform::NotificationCenter& notifications)
     : toolkit_(toolkit), defaults_(defaults), notifications_(notifications) {
@@ -209,9 +215,7 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
   });
   registerReportClass("VBibleWordStudyController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                                                       const shell::VVestamarParameters& parameters, int windowType) {
-    WordStudyServices study;
-    study.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
-    auto window = std::make_shared<VBibleWordStudyController>(reports.makeServices(), std::move(study),
+    auto window = std::make_shared<VBibleWordStudyController>(reports.makeServices(), ProgramWordStudyServices(),
                                                               std::move(report), parameters, windowType);
     window->loadPage();
     return window;

@@ -220,8 +220,7 @@ var WordStudy = (function (global) {
     var order = [];
     for (var i = 0; i < starts.length; ++i) {
       var end = i + 1 < starts.length ? starts[i + 1] : total;
-      var cell = listOf(table.GetCells(integers([0]), starts[i], 1))[0] || '';
-      var key = cell.toLowerCase();
+      var key = bareWord(listOf(table.GetCells(integers([0]), starts[i], 1))[0]).toLowerCase();
       if (!key || key === word.toLowerCase()) continue;
       if (!Object.prototype.hasOwnProperty.call(words, key)) {
         words[key] = { word: key, count: 0 };
@@ -231,6 +230,11 @@ var WordStudy = (function (global) {
     }
     order.sort(function (a, b) { return b.count - a.count || (a.word < b.word ? -1 : a.word > b.word ? 1 : 0); });
     return order;
+  }
+
+  // A surface word without the language tag characters it may carry.
+  function bareWord(text) {
+    return String(text || '').replace(/\udb40[\udc00-\udc7f]/g, '').replace(/^\s+|\s+$/g, '');
   }
 
   function listOfIntegers(values) {
@@ -286,7 +290,10 @@ var WordStudy = (function (global) {
             .map(function (line) { return line.replace(/\s+/g, ' ').trim(); })
             .filter(function (line) { return line.length > 0; });
         if (!lines.length) continue;
-        entry.headword = lines[0];
+        // The label the page shows already may lead the headword line.
+        var label = new RegExp('^' + number.label.charAt(0) + '0*' + number.label.substring(1).replace(/^0+/, '') +
+                               '(?![0-9])\\s*', 'i');
+        entry.headword = lines[0].replace(label, '') || lines[0];
         entry.gloss = lines.length > 1 ? lines[1] : '';
         return entry;
       }
@@ -447,7 +454,15 @@ var WordStudy = (function (global) {
     try {
       external().LinkCommandChanged();
     } catch (e) { /* no window */ }
-    var result = study(text, settings());
+    var result;
+    try {
+      result = study(text, settings());
+    } catch (e) {
+      // The window logs alerts: the page says the study failed, the log why.
+      global.alert('the study of "' + text + '" failed: ' + (e && e.message ? e.message : e) +
+                   (e && e.stack ? ' at ' + e.stack : ''));
+      result = { word: text, error: 'The study failed.', numbers: [] };
+    }
     if (generation !== shown.generation) return;
     render(result);
     try {

@@ -107,7 +107,8 @@ class PropertiesDocument final : public ScriptHostObject {
 const platform::ScriptMethod kDocumentMethods[] = {
     {"getElementById", 1,
      [](ScriptHostObject& self, Arguments arguments) {
-       return static_cast<PropertiesDocument&>(self).elementById(script::RequiredText(arguments, 0, "elementId != nil"));
+       return static_cast<PropertiesDocument&>(self).elementById(
+           script::RequiredText(arguments, 0, "elementId != nil"));
      }},
 };
 const platform::ScriptClass kDocumentClass{"PropertiesDocument", kDocumentMethods, {}};
@@ -188,7 +189,8 @@ void VBibleWordStudyController::initializeToolbar() {
   field.size = {300, 21};
   std::vector<ToolbarItem> items;
   items.push_back(ToolbarItem::custom(kTextInputItem, text("Word"), "", std::move(field)));
-  items.push_back(ToolbarItem::button(kGoItem, text("Go"), text("Go"), image("ToolbarGo"), [this] { goButtonAction(); }));
+  items.push_back(
+      ToolbarItem::button(kGoItem, text("Go"), text("Go"), image("ToolbarGo"), [this] { goButtonAction(); }));
   items.push_back(ToolbarItem::separator());
   items.push_back(ToolbarItem::button(kPropertiesItem, text("Properties"), text("Properties"),
                                       image("ToolbarProperties"), [this] { openPropertiesSheet(); }));
@@ -234,9 +236,9 @@ void VBibleWordStudyController::buildSheet() {
   page.expands = true;
   Layout spacer = Layout::label("sheetButtonsSpacer", "");
   spacer.expands = true;
-  Layout buttons = Layout::box(
-      "sheetButtons", false,
-      {std::move(spacer), Layout::button(kCancelId, text("Cancel")), Layout::button(kOKId, text("OK"))});
+  Layout buttons =
+      Layout::box("sheetButtons", false,
+                  {std::move(spacer), Layout::button(kCancelId, text("Cancel")), Layout::button(kOKId, text("OK"))});
   Layout content = Layout::box("bibleWordStudyProperties", true, {std::move(page), std::move(buttons)});
   content.padding = 12;
   ui::Window& window = sheet_.window();

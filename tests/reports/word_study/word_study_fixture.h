@@ -5,6 +5,7 @@
 // asked of the window through the `probe` object), in UI.actions.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -61,14 +62,15 @@ class WordStudyWorld {
  public:
   using Study = reports::VBibleWordStudyController;
 
-  std::shared_ptr<StubbedWordStudy> open(const std::string& command = "report|name=Vestamar.BibleStudy.BibleWordStudy") {
+  std::shared_ptr<StubbedWordStudy> open(
+      const std::string& command = "report|name=Vestamar.BibleStudy.BibleWordStudy") {
     reports::ReportServices services;
     services.toolkit = &toolkit;
     services.defaults = &defaults;
     services.notifications = &notifications;
     services.application = [this] { return application.get(); };
     reports::WordStudyServices study;
-    study.imageFolder = ShippedSystemData() / "ReportToolbar";
+    study.imageFolder = toolbarImages;
     study.openHelpAnchor = [this](std::string_view anchor) { helpOpened.emplace_back(anchor); };
     auto window = std::make_shared<StubbedWordStudy>(
         services, study, std::make_shared<bridge::VReport>(Study::kReportName, "Reports/BibleWordStudy.html"),
@@ -112,6 +114,8 @@ class WordStudyWorld {
   std::shared_ptr<bridge::VApplication> application = bridge::VApplication::create(toolkit.loop(), defaults, catalogue);
   std::vector<std::shared_ptr<StubbedWordStudy>> opened;
   std::vector<std::string> helpOpened;
+  // The toolbar's PNGs; empty: the system data's.
+  std::filesystem::path toolbarImages;
   int windows = 0;
 };
 

@@ -23,6 +23,7 @@ using Study = VBibleWordStudyController;
 
 class WordStudyWindow : public ::testing::Test, public vestamar::test::WordStudyWorld {
  public:
+  void SetUp() override { toolbarImages = vestamar::test::ShippedSystemData() / "ReportToolbar"; }
   void TearDown() override { closeAll(); }
   static std::string run(Study& window, const std::string& source) {
     return vestamar::test::BibliographyWorld::run(window, source);
@@ -206,15 +207,17 @@ TEST_F(WordStudyWindow, ThePropertiesDocumentReadsAndWritesTheSheetPagesFields) 
 // --- The page's study, without a DOM ---
 
 // The library the fakes stand for: the KJV with three hits of "loved"
-// (two of G25 and one of G5368), Strong's Greek, and the words G25 stands
-// for in the KJV. Agents finish as soon as they start; the query each
+// (two of G25 and one of G5368), Strong's Greek (whose headword lines start
+// with the number), and the words G25 stands for in the KJV, some with the
+// language tag characters the grid keeps. Agents finish as soon as they start; the query each
 // search was given is kept in `searched` (its term and the term's type).
 constexpr const char* kFakeLibrary = R"(
 var searched = [], progress = [], hidden = 0, stored = {};
 var hitsOf = {
   'loved': [['bible.64.3.16', 'loved', 'strongs+g.25'], ['bible.64.11.36', 'loved', 'strongs+g.5368'],
             ['bible.83.4.10', 'loved', 'strongs+g.25']],
-  'strongs+g.25': [['', 'love', ''], ['', 'loved', ''], ['', 'Loved', ''], ['', 'beloved', ''], ['', 'love', ''],
+  'strongs+g.25': [['', 'love', ''], ['', '\udb40\udc01\udb40\udc65loved\udb40\udc7f', ''], ['', 'Loved', ''],
+                   ['', 'beloved', ''], ['', '\udb40\udc01love\udb40\udc7f', ''],
                    ['', 'loveth', '']],
   'strongs+g.5368': [['', 'loved', ''], ['', 'kiss', '']]
 };
@@ -336,10 +339,10 @@ class WordStudyPage : public ::testing::Test {
 
 TEST_F(WordStudyPage, LovedGivesItsNumbersWithHeadwordsCountsOtherWordsAndVerses) {
   EXPECT_EQ(study("loved"),
-            "G0025 G25 \xe1\xbc\x80\xce\xb3\xce\xb1\xcf\x80\xce\xac\xcf\x89 | to love (in a social or moral sense) | 2 | "
+            "G0025 \xe1\xbc\x80\xce\xb3\xce\xb1\xcf\x80\xce\xac\xcf\x89 | to love (in a social or moral sense) | 2 | "
             "love=2,beloved=1,loveth=1 | "
             "bible.64.3.16 For God so loved the world / bible.83.4.10 Herein is love, not that we loved God\n"
-            "G5368 G5368 \xcf\x86\xce\xb9\xce\xbb\xce\xad\xcf\x89 | to be a friend to | 1 | kiss=1 | "
+            "G5368 \xcf\x86\xce\xb9\xce\xbb\xce\xad\xcf\x89 | to be a friend to | 1 | kiss=1 | "
             "bible.64.11.36 Then said the Jews, Behold how he loved him!");
   // One search for the word, then one per number; progress ends at 1.
   EXPECT_EQ(eval("searched.join(' ')"), "word:loved reference:strongs+g.25 reference:strongs+g.5368");
