@@ -2104,7 +2104,8 @@ namespace {
 // verse count of 1 with OK studies it again with one verse per number.
 TEST_F(VestamarProgramGui, TheBibleWordStudyStudiesLovedAndItsPropertiesCutTheVerses) {
   useSampleLibrary();
-  const GPid program = spawn({"--exec", "report|action=generate|name=Vestamar.BibleStudy.BibleWordStudy|ActiveWord=loved"});
+  const GPid program =
+      spawn({"--exec", "report|action=generate|name=Vestamar.BibleStudy.BibleWordStudy|ActiveWord=loved"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
   const std::string title = "Bible Word Study";

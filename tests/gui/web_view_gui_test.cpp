@@ -94,25 +94,29 @@ class WebViewGui : public GtkToolkitTest {
     sources_->system = library_.systemData;
     const fs::path shell = library_.systemData / "Shell";
     test::writeFile(shell / "Kit" / "test.css", "#styled { color: rgb(1, 2, 3); }\n");
-    test::writeFile(shell / "Kit" / "test.js",
-                    "var scriptRan = true;\n"
-                    "window.addEventListener('load', function () {\n"
-                    "  var cover = document.getElementById('cover'), text = document.getElementById('text');\n"
-                    "  var color = getComputedStyle(document.getElementById('styled')).color;\n"
-                    "  document.title = 'script ' + color + ' cover ' + cover.naturalWidth + 'x' + cover.naturalHeight +\n"
-                    "      ' text ' + text.naturalWidth + 'x' + text.naturalHeight;\n"
-                    "});\n");
+    test::writeFile(
+        shell / "Kit" / "test.js",
+        "var scriptRan = true;\n"
+        "window.addEventListener('load', function () {\n"
+        "  var cover = document.getElementById('cover'), text = document.getElementById('text');\n"
+        "  var color = getComputedStyle(document.getElementById('styled')).color;\n"
+        "  document.title = 'script ' + color + ' cover ' + cover.naturalWidth + 'x' + cover.naturalHeight +\n"
+        "      ' text ' + text.naturalWidth + 'x' + text.naturalHeight;\n"
+        "});\n");
     test::writeFile(shell / "Tests" / "WebTest.html",
                     "<!DOCTYPE html><html><head><title>loading</title>\n"
                     "<link rel=\"stylesheet\" href=\"vshell:///Kit/test.css\">\n"
                     "<script src=\"vshell:///Kit/test.js\"></script></head><body>\n"
                     "<p id=\"styled\">Styled by vshell:</p>\n"
-                    "<img id=\"cover\" src=\"" + shell::urls::formatQelresUrl(library_.resource.string(), "cover.png") +
+                    "<img id=\"cover\" src=\"" +
+                        shell::urls::formatQelresUrl(library_.resource.string(), "cover.png") +
                         "\" width=\"40\" height=\"60\">\n"
-                    "<img id=\"text\" src=\"" + shell::urls::formatTextImageUrl("John 3") + "\">\n"
-                    "<p><a id=\"web\" href=\"https://example.org/\">web</a> "
-                    "<a id=\"js\" href=\"javascript:document.title='ran'\">js</a></p>\n"
-                    "</body></html>\n");
+                        "<img id=\"text\" src=\"" +
+                        shell::urls::formatTextImageUrl("John 3") +
+                        "\">\n"
+                        "<p><a id=\"web\" href=\"https://example.org/\">web</a> "
+                        "<a id=\"js\" href=\"javascript:document.title='ran'\">js</a></p>\n"
+                        "</body></html>\n");
     test::writeFile(shell / "Tests" / "BridgeTest.html",
                     "<!DOCTYPE html><html><head><title>loading</title><script>\n"
                     "var UI = { OnIsActionEnabled: function (action) {\n"
@@ -189,7 +193,8 @@ class WebViewGui : public GtkToolkitTest {
 };
 
 TEST_F(WebViewGui, APageLoadsItsScriptStyleAndPicturesFromOurSchemes) {
-  auto window = toolkit_->makeWindow({"webTestWindow", "Web test", {100, 100, 600, 500}, platform::ui::WindowStyle::kTitled});
+  auto window =
+      toolkit_->makeWindow({"webTestWindow", "Web test", {100, 100, 600, 500}, platform::ui::WindowStyle::kTitled});
   window->setContent(platform::ui::Layout::box("webBox", true, {platform::ui::Layout::webView("webTestView")}));
   window->show();
   web::PageHost* page = window->control("webTestView")->pageHost();
@@ -259,8 +264,9 @@ TEST_F(WebViewGui, AClickOnAWebLinkGoesToTheBrowserAndThePageStays) {
   HostedPage page;
   ASSERT_TRUE(Loaded(page));
   // A click the user makes: a button press on the link.
-  page.run("var r = document.getElementById('web').getBoundingClientRect();"
-           "document.title = 'link ' + Math.round(r.left + 5) + ' ' + Math.round(r.top + 5);");
+  page.run(
+      "var r = document.getElementById('web').getBoundingClientRect();"
+      "document.title = 'link ' + Math.round(r.left + 5) + ' ' + Math.round(r.top + 5);");
   ASSERT_TRUE(RunUntil([&] { return page.host->title().starts_with("link "); }));
   int x = 0, y = 0;
   std::sscanf(page.host->title().c_str(), "link %d %d", &x, &y);
@@ -314,6 +320,9 @@ class FixtureObject : public platform::ScriptHostObject {
   const platform::ScriptClass& scriptClass() const override;
   std::vector<std::string> asked;
   std::vector<std::string> created;
+  // What the page wrote to "Held", as "kind" or "text:<text>".
+  std::vector<std::string> held;
+  platform::ScriptValue heldValue;
 };
 
 const platform::ScriptMethod kFixtureMethods[] = {
@@ -334,6 +343,17 @@ const platform::ScriptMethod kFixtureMethods[] = {
 };
 const platform::ScriptProperty kFixtureProperties[] = {
     {"Name", [](platform::ScriptHostObject&) { return platform::ScriptValue::string("Fixture"); }},
+    {"Held", [](platform::ScriptHostObject& self) { return static_cast<FixtureObject&>(self).heldValue; },
+     [](platform::ScriptHostObject& self, const platform::ScriptValue& value) {
+       auto& fixture = static_cast<FixtureObject&>(self);
+       fixture.heldValue = value;
+       if (value.isString())
+         fixture.held.push_back("text:" + value.asString());
+       else if (value.hostObjectAs<FixtureObject>() != nullptr)
+         fixture.held.push_back(value.hostObjectAs<FixtureObject>() == &fixture ? "itself" : "fixture");
+       else
+         fixture.held.push_back(value.isNull() ? "null" : value.isNumber() ? "number" : "other");
+     }},
 };
 const platform::ScriptClass kFixtureClass = {"FixtureApplication", kFixtureMethods, kFixtureProperties};
 const platform::ScriptClass& FixtureObject::scriptClass() const { return kFixtureClass; }
@@ -422,6 +442,22 @@ TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
   ASSERT_TRUE(RunUntil([&] { return page.console.size() > 1; }));
   EXPECT_EQ(0u, page.console[1].rfind("JavaScript Runtime: refused http://127.0.0.1:9/x.png (img-src)", 0))
       << page.console[1];
+}
+
+// A writable property takes every kind of value a page writes, an object of
+// the program's (a query document handed to an agent) included.
+TEST_F(WebViewGui, APageWritesTextNumbersAndTheProgramsObjectsToAProperty) {
+  BridgedPage page;
+  page.host->load("Tests/BridgeTest.html");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
+  page.run(
+      "Application.Held = external; Application.Held = 'word'; Application.Held = 3;"
+      "Application.Held = null; Application.Held = Application;"
+      "var named = Application.Held.Name; Application.Held = null; document.title = 'held ' + named;");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title().starts_with("held"); })) << page.host->title();
+  EXPECT_EQ((std::vector<std::string>{"fixture", "text:word", "number", "null", "itself", "null"}),
+            page.application->held);
+  EXPECT_EQ("held Fixture", page.host->title());
 }
 
 TEST_F(WebViewGui, AWebProcessKilledMidCallFailsTheCallAndThePageGetsItsRootsAgain) {

@@ -12,6 +12,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/window.h"
 #include "platform/web/page_host.h"
+#include "reports/report_toolbar.h"
 
 namespace reports {
 
@@ -195,13 +196,8 @@ void VBibleWordStudyController::initializeToolbar() {
   items.push_back(ToolbarItem::button(kPropertiesItem, text("Properties"), text("Properties"),
                                       image("ToolbarProperties"), [this] { openPropertiesSheet(); }));
   items.push_back(ToolbarItem::flexibleSpace());
-  ToolbarItem help = ToolbarItem::button(kHelpItem, text("Help"), text("Bible Word Study help"), image("ToolbarHelp"),
-                                         [this] { helpButtonAction(); });
-  help.overflowMenu = [this] {
-    return std::vector<ui::MenuItem>{
-        {.identifier = kHelpItem, .title = text("Help"), .action = [this] { helpButtonAction(); }}};
-  };
-  items.push_back(std::move(help));
+  items.push_back(ReportHelpItem(kHelpItem, text("Help"), text("Bible Word Study help"), image("ToolbarHelp"),
+                                 [this] { helpButtonAction(); }));
   bar->setDisplayMode(ui::ToolbarDisplayMode::kIconAndLabel);
   bar->setItems(std::move(items));
   bar->onValidate = [this](ui::Toolbar&) { validateToolbar(); };
