@@ -94,29 +94,25 @@ class WebViewGui : public GtkToolkitTest {
     sources_->system = library_.systemData;
     const fs::path shell = library_.systemData / "Shell";
     test::writeFile(shell / "Kit" / "test.css", "#styled { color: rgb(1, 2, 3); }\n");
-    test::writeFile(
-        shell / "Kit" / "test.js",
-        "var scriptRan = true;\n"
-        "window.addEventListener('load', function () {\n"
-        "  var cover = document.getElementById('cover'), text = document.getElementById('text');\n"
-        "  var color = getComputedStyle(document.getElementById('styled')).color;\n"
-        "  document.title = 'script ' + color + ' cover ' + cover.naturalWidth + 'x' + cover.naturalHeight +\n"
-        "      ' text ' + text.naturalWidth + 'x' + text.naturalHeight;\n"
-        "});\n");
+    test::writeFile(shell / "Kit" / "test.js",
+                    "var scriptRan = true;\n"
+                    "window.addEventListener('load', function () {\n"
+                    "  var cover = document.getElementById('cover'), text = document.getElementById('text');\n"
+                    "  var color = getComputedStyle(document.getElementById('styled')).color;\n"
+                    "  document.title = 'script ' + color + ' cover ' + cover.naturalWidth + 'x' + cover.naturalHeight +\n"
+                    "      ' text ' + text.naturalWidth + 'x' + text.naturalHeight;\n"
+                    "});\n");
     test::writeFile(shell / "Tests" / "WebTest.html",
                     "<!DOCTYPE html><html><head><title>loading</title>\n"
                     "<link rel=\"stylesheet\" href=\"vshell:///Kit/test.css\">\n"
                     "<script src=\"vshell:///Kit/test.js\"></script></head><body>\n"
                     "<p id=\"styled\">Styled by vshell:</p>\n"
-                    "<img id=\"cover\" src=\"" +
-                        shell::urls::formatQelresUrl(library_.resource.string(), "cover.png") +
+                    "<img id=\"cover\" src=\"" + shell::urls::formatQelresUrl(library_.resource.string(), "cover.png") +
                         "\" width=\"40\" height=\"60\">\n"
-                        "<img id=\"text\" src=\"" +
-                        shell::urls::formatTextImageUrl("John 3") +
-                        "\">\n"
-                        "<p><a id=\"web\" href=\"https://example.org/\">web</a> "
-                        "<a id=\"js\" href=\"javascript:document.title='ran'\">js</a></p>\n"
-                        "</body></html>\n");
+                    "<img id=\"text\" src=\"" + shell::urls::formatTextImageUrl("John 3") + "\">\n"
+                    "<p><a id=\"web\" href=\"https://example.org/\">web</a> "
+                    "<a id=\"js\" href=\"javascript:document.title='ran'\">js</a></p>\n"
+                    "</body></html>\n");
     test::writeFile(shell / "Tests" / "BridgeTest.html",
                     "<!DOCTYPE html><html><head><title>loading</title><script>\n"
                     "var UI = { OnIsActionEnabled: function (action) {\n"
@@ -193,8 +189,7 @@ class WebViewGui : public GtkToolkitTest {
 };
 
 TEST_F(WebViewGui, APageLoadsItsScriptStyleAndPicturesFromOurSchemes) {
-  auto window =
-      toolkit_->makeWindow({"webTestWindow", "Web test", {100, 100, 600, 500}, platform::ui::WindowStyle::kTitled});
+  auto window = toolkit_->makeWindow({"webTestWindow", "Web test", {100, 100, 600, 500}, platform::ui::WindowStyle::kTitled});
   window->setContent(platform::ui::Layout::box("webBox", true, {platform::ui::Layout::webView("webTestView")}));
   window->show();
   web::PageHost* page = window->control("webTestView")->pageHost();
@@ -264,9 +259,8 @@ TEST_F(WebViewGui, AClickOnAWebLinkGoesToTheBrowserAndThePageStays) {
   HostedPage page;
   ASSERT_TRUE(Loaded(page));
   // A click the user makes: a button press on the link.
-  page.run(
-      "var r = document.getElementById('web').getBoundingClientRect();"
-      "document.title = 'link ' + Math.round(r.left + 5) + ' ' + Math.round(r.top + 5);");
+  page.run("var r = document.getElementById('web').getBoundingClientRect();"
+           "document.title = 'link ' + Math.round(r.left + 5) + ' ' + Math.round(r.top + 5);");
   ASSERT_TRUE(RunUntil([&] { return page.host->title().starts_with("link "); }));
   int x = 0, y = 0;
   std::sscanf(page.host->title().c_str(), "link %d %d", &x, &y);
