@@ -2101,7 +2101,8 @@ namespace {
 // page's command with "ActiveWord", then the word typed into the Word box
 // and Go, give the same page (G0025, its headword and gloss, John 3:16).
 // "God" lists its verses; Properties shows its page in the sheet, and a
-// verse count of 1 with OK studies it again with one verse per number.
+// verse count of 1 with OK studies it again with one verse per number. The
+// Reports menu opens another study.
 TEST_F(VestamarProgramGui, TheBibleWordStudyStudiesLovedAndItsPropertiesCutTheVerses) {
   useSampleLibrary();
   const GPid program =
@@ -2145,6 +2146,12 @@ TEST_F(VestamarProgramGui, TheBibleWordStudyStudiesLovedAndItsPropertiesCutTheVe
   while (waitShowing(pid, "#verseCount", 500ms) && std::chrono::steady_clock::now() < deadline)
     ask({"click", pid, sheet, "sheetOKButton"});
   EXPECT_EQ(waitPageGolden(pid, goldens / "word_study_god_one_verse.txt"), "") << log();
+
+  // Reports > Bible Word Study opens another, empty study.
+  ASSERT_EQ(ask({"click", pid, title, "Reports"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "BibleWordStudy"}), "done");
+  EXPECT_TRUE(waitForLog("Executing command: report|name=Vestamar.BibleStudy.BibleWordStudy")) << log();
+  EXPECT_TRUE(waitForLog("Added window controller: window2")) << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

@@ -228,14 +228,14 @@ void VBibleWordStudyController::validateToolbar() {
 
 void VBibleWordStudyController::buildSheet() {
   using ui::Layout;
-  Layout page = Layout::webView(kPropertiesWebViewId);
-  page.expands = true;
+  Layout view = Layout::webView(kPropertiesWebViewId);
+  view.expands = true;
   Layout spacer = Layout::label("sheetButtonsSpacer", "");
   spacer.expands = true;
   Layout buttons =
       Layout::box("sheetButtons", false,
                   {std::move(spacer), Layout::button(kCancelId, text("Cancel")), Layout::button(kOKId, text("OK"))});
-  Layout content = Layout::box("bibleWordStudyProperties", true, {std::move(page), std::move(buttons)});
+  Layout content = Layout::box("bibleWordStudyProperties", true, {std::move(view), std::move(buttons)});
   content.padding = 12;
   ui::Window& window = sheet_.window();
   window.setContent(content);
@@ -244,9 +244,11 @@ void VBibleWordStudyController::buildSheet() {
     ok->makeDefaultButton();
   }
   if (ui::Control* cancel = window.control(kCancelId)) cancel->onClick = [this] { cancelSheet(); };
-  // The window manager's close is a cancel.
+  // The window manager's close is a cancel, told once the sheet has gone.
   sheet_.onEnded = [this](int code) {
-    if (code == ui::kModalAborted && lastSheetCode_ == 0) cancelSheet();
+    if (code != ui::kModalAborted || lastSheetCode_ != 0) return;
+    lastSheetCode_ = kSheetCancel;
+    page().executeAction(kCancelProperties);
   };
   if (web::PageHost* properties = propertiesWebView()) {
     properties->onWindowObjectCleared = [this](ScriptEngine& engine) {
@@ -281,7 +283,7 @@ void VBibleWordStudyController::acceptSheet() {
 }
 
 void VBibleWordStudyController::cancelSheet() {
-  if (!sheet_.isShown() && lastSheetCode_ != 0) return;
+  if (!sheet_.isShown()) return;
   page().executeAction(kCancelProperties);
   endSheet(kSheetCancel);
 }

@@ -153,6 +153,13 @@ TEST_F(WordStudyWindow, TheSheetTellsThePageAroundItsShowingAndClosing) {
   EXPECT_EQ(actions(*window),
             "Vestamar.BibleStudy.BibleWordStudy.MacRenderReportProperties@closed\n"
             "Vestamar.BibleStudy.BibleWordStudy.MacApplyReportProperties@open");
+  // A closed sheet's buttons tell the page nothing.
+  window->cancelSheet();
+  window->acceptSheet();
+  EXPECT_EQ(window->lastSheetCode(), Study::kSheetOK);
+  EXPECT_EQ(actions(*window),
+            "Vestamar.BibleStudy.BibleWordStudy.MacRenderReportProperties@closed\n"
+            "Vestamar.BibleStudy.BibleWordStudy.MacApplyReportProperties@open");
 
   // Closing the window with the sheet open cancels it.
   run(*window, "UI.actions = []");
