@@ -33,6 +33,7 @@
 #include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/passage_guide/passage_guide_controller.h"
 #include "reports/program_reports.h"
+#include "reports/word_study/word_study_controller.h"
 #include "reswindow/resource_windows.h"
 #include "shell/program_shell.h"
 #include "support/common_components_home.h"
@@ -143,6 +144,8 @@ class Program {
                                                     &reports::ProgramPassageGuideServices);
     RegisterTimed<reports::VParallelBibleVersionsController>(*reportWindows, "VParallelBibleVersionsController",
                                                              &reports::ProgramParallelVersionsServices);
+    RegisterTimed<reports::VBibleWordStudyController>(*reportWindows, "VBibleWordStudyController",
+                                                      &reports::ProgramWordStudyServices);
     reportsRegistered = std::make_unique<frontend::Registration<reports::Reports>>(*reportWindows);
     controller = std::make_unique<app::VAppController>(
         app::AppControllerServices{*toolkit, *defaults, notifications, *later, platform::Folders::engineSystemData(),

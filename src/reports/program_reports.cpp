@@ -24,6 +24,7 @@
 #include "reports/search_results/search_results_controller.h"
 #include "reports/speed_search/speed_search_controller.h"
 #include "reports/substitute/resource_controller_swap.h"
+#include "reports/word_study/word_study_controller.h"
 #include "text/richtext/render_rich_text.h"
 
 namespace reports {
@@ -170,6 +171,12 @@ PassageGuideServices ProgramPassageGuideServices() {
   return guide;
 }
 
+WordStudyServices ProgramWordStudyServices() {
+  WordStudyServices study;
+  study.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
+  return study;
+}
+
 ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                                platform::NotificationCenter& notifications)
     : toolkit_(toolkit), defaults_(defaults), notifications_(notifications) {
@@ -262,6 +269,13 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
     };
     auto window = std::make_shared<VCompanyInfoController>(reports.makeServices(), std::move(companies),
                                                            std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
+  registerReportClass("VBibleWordStudyController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                      const shell::VVestamarParameters& parameters, int windowType) {
+    auto window = std::make_shared<VBibleWordStudyController>(reports.makeServices(), ProgramWordStudyServices(),
+                                                              std::move(report), parameters, windowType);
     window->loadPage();
     return window;
   });

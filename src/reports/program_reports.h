@@ -27,12 +27,15 @@ namespace reports {
 class VInformationWindowController;
 struct PassageGuideServices;
 struct ParallelVersionsServices;
+struct WordStudyServices;
 
 // The program's neighbours of the passage guide (the registered collections
 // store and bridge) and of the parallel versions (the catalogue's Bibles and
 // the main string table), each looked up when asked.
 PassageGuideServices ProgramPassageGuideServices();
 ParallelVersionsServices ProgramParallelVersionsServices();
+// The word study's: the main string table.
+WordStudyServices ProgramWordStudyServices();
 
 class ProgramReports final : public Reports {
  public:

@@ -22,6 +22,19 @@ namespace {
 // Present on every wrapper class: hands the wrapper's handle to the bridge
 // and nothing to the script, so a script cannot forge a program object.
 constexpr const char* kReportMethod = "__vestamarHostHandle";
+// Writes a property: JSC's own property setters cannot take a wrapped object
+// (an element handed to `agent.Query`), so each writable property's setter
+// on the prototype calls this method instead, which takes any value.
+constexpr const char* kSetMethod = "__vestamarSetProperty";
+constexpr const char* kRedefineSetter =
+    "(function (object, name) {"
+    "  var prototype = Object.getPrototypeOf(object);"
+    "  var own = Object.getOwnPropertyDescriptor(prototype, name);"
+    "  if (!own || !own.configurable) return false;"
+    "  Object.defineProperty(prototype, name, { get: own.get, enumerable: own.enumerable, configurable: true,"
+    "    set: function (value) { this.__vestamarSetProperty(name, value); } });"
+    "  return true;"
+    "})";
 constexpr std::size_t kMaxKept = bridge::kMaxHandles;
 
 using platform::jsc::Ref;
@@ -140,6 +153,21 @@ void setProperty(gpointer instance, JSCValue* value, gpointer data) {
   ValueRef ignored(
       forward(*member, Op::Set,
               {Value::hostObject(ref->handle, ref->classIndex), Value::string(member->name), page->toWire(value)}));
+}
+
+// The prototype's setters (kSetMethod): the property's name, then the value.
+JSCValue* setPropertyByName(gpointer instance, GPtrArray* arguments, gpointer data) {
+  auto* member = static_cast<Member*>(data);
+  auto* ref = static_cast<HostRef*>(instance);
+  auto page = member->page.lock();
+  if (!page) return throwInPage("the page is gone");
+  if (!arguments || arguments->len < 2 || !jsc_value_is_string(static_cast<JSCValue*>(arguments->pdata[0])))
+    return throwInPage("a property write needs a name and a value");
+  const std::string name = textOf(static_cast<JSCValue*>(arguments->pdata[0]));
+  ValueRef ignored(forward(*member, Op::Set,
+                           {Value::hostObject(ref->handle, ref->classIndex), Value::string(name),
+                            page->toWire(static_cast<JSCValue*>(arguments->pdata[1]))}));
+  return jsc_value_new_undefined(jsc_context_get_current());
 }
 
 void freeMember(gpointer data) { delete static_cast<Member*>(data); }
@@ -502,6 +530,7 @@ ValueRef installClass(PageBridge* bridge, Page& page, const std::vector<Value>& 
       jsc_class_add_method_variadic(klass, "toString", G_CALLBACK(invokeMethod), new Member{bridge, self, "toString"},
                                     freeMember, JSC_TYPE_VALUE);
     }
+    std::vector<std::string> writables;
     for (double properties = number(); properties-- > 0;) {
       const std::string& property = text();
       if (at >= v.size()) throw bridge::ProtocolError("malformed class");
@@ -509,10 +538,24 @@ ValueRef installClass(PageBridge* bridge, Page& page, const std::vector<Value>& 
       jsc_class_add_property(klass, property.c_str(), JSC_TYPE_VALUE, G_CALLBACK(getProperty),
                              writable ? G_CALLBACK(setProperty) : nullptr, new Member{bridge, self, property},
                              freeMember);
+      if (writable) writables.push_back(property);
+    }
+    if (!writables.empty()) {
+      jsc_class_add_method_variadic(klass, kSetMethod, G_CALLBACK(setPropertyByName),
+                                    new Member{bridge, self, kSetMethod}, freeMember, JSC_TYPE_VALUE);
     }
     page.classes[classIndex] = klass;
     // No page and no handle: its release tells the program nothing.
-    page.prototypeAnchors.push_back(jsc_value_new_object(context, new HostRef{{}, 0, classIndex, 0}, klass));
+    JSCValue* anchor = jsc_value_new_object(context, new HostRef{{}, 0, classIndex, 0}, klass);
+    page.prototypeAnchors.push_back(anchor);
+    if (!writables.empty()) {
+      ValueRef redefine(jsc_context_evaluate(context, kRedefineSetter, -1));
+      for (const std::string& property : writables) {
+        ValueRef done(jsc_value_function_call(redefine.get(), JSC_TYPE_VALUE, anchor, G_TYPE_STRING, property.c_str(),
+                                              G_TYPE_NONE));
+      }
+      if (jsc_context_get_exception(context)) jsc_context_clear_exception(context);
+    }
     return ValueRef(jsc_value_new_boolean(context, TRUE));
   } catch (const bridge::ProtocolError& malformed) {
     problem = malformed.what();

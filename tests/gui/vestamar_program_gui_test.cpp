@@ -2364,3 +2364,66 @@ TEST_F(VestamarProgramGui, TheReadingWindowsMenuSearchesEveryResourceForAWord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Bible word study over the KJV excerpt and Strong's Greek: the home
+// page's command with "ActiveWord", then the word typed into the Word box
+// and Go, give the same page (G0025, its headword and gloss, John 3:16).
+// "God" lists its verses; Properties shows its page in the sheet, and a
+// verse count of 1 with OK studies it again with one verse per number. The
+// Reports menu opens another study.
+TEST_F(VestamarProgramGui, TheBibleWordStudyStudiesLovedAndItsPropertiesCutTheVerses) {
+  useSampleLibrary();
+  const GPid program =
+      spawn({"--exec", "report|action=generate|name=Vestamar.BibleStudy.BibleWordStudy|ActiveWord=loved"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Bible Word Study";
+  // The pointer rests away from the page's text.
+  ask({"mouse", "5,5"});
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "word_study_loved.txt"), "") << log();
+  EXPECT_EQ(waitTextIn(pid, title, "toolbarTextField", "loved"), "loved") << log();
+
+  // Typed: the box emptied leaves Go disabled, the word and Go study it.
+  ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", ""}), "done");
+  EXPECT_EQ(waitAnswer({"state", pid, title, "Vestamar Bible Word Study Go Button Toolbar Item"}, "disabled"),
+            "disabled");
+  ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", "loved"}), "done");
+  EXPECT_EQ(waitAnswer({"state", pid, title, "Vestamar Bible Word Study Go Button Toolbar Item"}, "enabled"),
+            "enabled");
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Bible Word Study Go Button Toolbar Item"}), "done");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "word_study_loved.txt"), "") << log();
+
+  // "God" stands for G2316 in several verses of the excerpt: ten are listed.
+  ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", "God"}), "done");
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Bible Word Study Go Button Toolbar Item"}), "done");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "word_study_god.txt"), "") << log();
+
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Bible Word Study Properties Toolbar Item"}), "done");
+  const std::string sheet = "Bible Word Study Properties";
+  const std::optional<Extents> shown = waitShowing(pid, "#verseCount");
+  saveScreen({0, 0, 1240, 984, true, true}, "vestamar-word-study-properties.png");
+  ASSERT_TRUE(shown) << log();
+  // The field's number chosen with a double click, then typed over.
+  const std::string field = std::to_string(shown->x + 8) + "," + std::to_string(shown->y + shown->height / 2);
+  EXPECT_EQ(ask({"mouse", field, "b1d"}), "done");
+  EXPECT_EQ(ask({"type", "1"}), "done");
+  ask({"mouse", "5,5"});
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  // The press is retried while the sheet stays.
+  while (waitShowing(pid, "#verseCount", 500ms) && std::chrono::steady_clock::now() < deadline)
+    ask({"click", pid, sheet, "sheetOKButton"});
+  EXPECT_EQ(waitPageGolden(pid, goldens / "word_study_god_one_verse.txt"), "") << log();
+
+  // Reports > Bible Word Study opens another, empty study.
+  ASSERT_EQ(ask({"click", pid, title, "Reports"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "BibleWordStudy"}), "done");
+  EXPECT_TRUE(waitForLog("Executing command: report|name=Vestamar.BibleStudy.BibleWordStudy")) << log();
+  EXPECT_TRUE(waitForLog("Added window controller: window2")) << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

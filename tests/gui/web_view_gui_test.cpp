@@ -314,6 +314,9 @@ class FixtureObject : public platform::ScriptHostObject {
   const platform::ScriptClass& scriptClass() const override;
   std::vector<std::string> asked;
   std::vector<std::string> created;
+  // What the page wrote to "Held", as "kind" or "text:<text>".
+  std::vector<std::string> held;
+  platform::ScriptValue heldValue;
 };
 
 const platform::ScriptMethod kFixtureMethods[] = {
@@ -334,6 +337,17 @@ const platform::ScriptMethod kFixtureMethods[] = {
 };
 const platform::ScriptProperty kFixtureProperties[] = {
     {"Name", [](platform::ScriptHostObject&) { return platform::ScriptValue::string("Fixture"); }},
+    {"Held", [](platform::ScriptHostObject& self) { return static_cast<FixtureObject&>(self).heldValue; },
+     [](platform::ScriptHostObject& self, const platform::ScriptValue& value) {
+       auto& fixture = static_cast<FixtureObject&>(self);
+       fixture.heldValue = value;
+       if (value.isString())
+         fixture.held.push_back("text:" + value.asString());
+       else if (value.hostObjectAs<FixtureObject>() != nullptr)
+         fixture.held.push_back(value.hostObjectAs<FixtureObject>() == &fixture ? "itself" : "fixture");
+       else
+         fixture.held.push_back(value.isNull() ? "null" : value.isNumber() ? "number" : "other");
+     }},
 };
 const platform::ScriptClass kFixtureClass = {"FixtureApplication", kFixtureMethods, kFixtureProperties};
 const platform::ScriptClass& FixtureObject::scriptClass() const { return kFixtureClass; }
@@ -422,6 +436,22 @@ TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
   ASSERT_TRUE(RunUntil([&] { return page.console.size() > 1; }));
   EXPECT_EQ(0u, page.console[1].rfind("JavaScript Runtime: refused http://127.0.0.1:9/x.png (img-src)", 0))
       << page.console[1];
+}
+
+// A writable property takes every kind of value a page writes, an object of
+// the program's (a query document handed to an agent) included.
+TEST_F(WebViewGui, APageWritesTextNumbersAndTheProgramsObjectsToAProperty) {
+  BridgedPage page;
+  page.host->load("Tests/BridgeTest.html");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
+  page.run(
+      "Application.Held = external; Application.Held = 'word'; Application.Held = 3;"
+      "Application.Held = null; Application.Held = Application;"
+      "var named = Application.Held.Name; Application.Held = null; document.title = 'held ' + named;");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title().starts_with("held"); })) << page.host->title();
+  EXPECT_EQ((std::vector<std::string>{"fixture", "text:word", "number", "null", "itself", "null"}),
+            page.application->held);
+  EXPECT_EQ("held Fixture", page.host->title());
 }
 
 TEST_F(WebViewGui, AWebProcessKilledMidCallFailsTheCallAndThePageGetsItsRootsAgain) {

@@ -60,6 +60,11 @@
 //   storeValue(path, key, name, value)
 //                                keeps one; nothing where the preferences
 //                                cannot be reached
+//   fieldExists(id), fieldValue(id, field), setFieldValue(id, field, value)
+//                                what a window reads and writes of an element
+//                                for another page (a properties sheet's):
+//                                only "value", "checked" and "textContent";
+//                                undefined for anything else
 //   pericopeChoice(argument)     the argument of "ActivePericope:" as
 //                                {ref, title, set, index}; each field's
 //                                "%25", "%3D" and "%7C" read back as "%",
@@ -138,6 +143,8 @@
   }
 
   var dataTypes = null;
+  // The fields other pages may reach (fieldValue, setFieldValue).
+  var FIELDS = { value: true, checked: true, textContent: true };
 
   function preferences(path) {
     try {
@@ -332,6 +339,18 @@
     storeValue: function (path, key, name, value) {
       var prefs = preferences(path);
       if (prefs) prefs.SetValue(key, name, value);
+    },
+    fieldExists: function (id) { return !!global.document.getElementById(String(id)); },
+    fieldValue: function (id, field) {
+      var element = global.document.getElementById(String(id));
+      if (!element || !Object.prototype.hasOwnProperty.call(FIELDS, field)) return undefined;
+      return field === 'checked' ? !!element.checked : String(element[field]);
+    },
+    setFieldValue: function (id, field, value) {
+      var element = global.document.getElementById(String(id));
+      if (!element || !Object.prototype.hasOwnProperty.call(FIELDS, field)) return;
+      if (field === 'checked') element.checked = !!value;
+      else element[field] = value === undefined || value === null ? '' : String(value);
     },
     pericopeChoice: function (argument) {
       var fields = {};

@@ -230,6 +230,10 @@ class Control {
   // unhandled one does what the entry does by itself.
   std::function<void()> onTextChanged;
   std::function<bool(std::string_view command)> onCommand;
+  // Text fields: selects the whole text, so the next typing replaces it.
+  virtual void selectAllText() {}
+  // Buttons: the window's default button, which Return presses.
+  virtual void makeDefaultButton() {}
 
   // Lists and pop-up buttons: the rows, the selected row (-1 for none), and
   // the action of a click or Return on a row, or of the user's choice.

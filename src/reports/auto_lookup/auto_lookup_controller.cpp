@@ -11,6 +11,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/window.h"
 #include "platform/web/page_host.h"
+#include "reports/report_toolbar.h"
 
 namespace reports {
 
@@ -92,13 +93,8 @@ void VAutoLookupReportController::initializeToolbar() {
       ToolbarItem::button(kNextItem, text("Next"), text("Next"), image("ToolbarNext"), [this] { nextButtonAction(); }));
   items.push_back(ToolbarItem::separator());
   items.push_back(ToolbarItem::flexibleSpace());
-  ToolbarItem help = ToolbarItem::button(kHelpItem, text("Help"), text("Auto-Lookup Report Help"), image("ToolbarHelp"),
-                                         [this] { helpButtonAction(); });
-  help.overflowMenu = [this] {
-    return std::vector<ui::MenuItem>{
-        {.identifier = kHelpItem, .title = text("Help"), .action = [this] { helpButtonAction(); }}};
-  };
-  items.push_back(std::move(help));
+  items.push_back(ReportHelpItem(kHelpItem, text("Help"), text("Auto-Lookup Report Help"), image("ToolbarHelp"),
+                                 [this] { helpButtonAction(); }));
   bar->setDisplayMode(ui::ToolbarDisplayMode::kIconAndLabel);
   bar->setItems(std::move(items));
   bar->onValidate = [this](ui::Toolbar&) { validateToolbar(); };

@@ -14,7 +14,18 @@ std::string Take(gchar* text) {
 
 Accessible Search(AtspiAccessible* node, const std::string& id, std::optional<AtspiRole> role, int depth) {
   if (node == nullptr || depth > 64) return nullptr;
-  const std::string nodeId = Take(atspi_accessible_get_accessible_id(node, nullptr));
+  // "#name" asks for a page's element of that id, which the web view gives
+  // as the node's "id" attribute rather than its accessible id.
+  std::string nodeId;
+  if (id.starts_with('#')) {
+    if (GHashTable* attributes = atspi_accessible_get_attributes(node, nullptr)) {
+      const auto* element = static_cast<const char*>(g_hash_table_lookup(attributes, "id"));
+      if (element != nullptr) nodeId = std::string("#") + element;
+      g_hash_table_unref(attributes);
+    }
+  } else {
+    nodeId = Take(atspi_accessible_get_accessible_id(node, nullptr));
+  }
   if (nodeId == id && (!role || atspi_accessible_get_role(node, nullptr) == *role)) {
     return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
   }

@@ -55,7 +55,20 @@ void FakeControl::grabFocus() {
 void FakeControl::setText(std::string text) {
   if (!HoldsText(kind_)) return;
   text_ = std::move(text);
+  textSelected_ = false;
   window_.record(identifier_ + " text \"" + text_ + "\"");
+}
+
+void FakeControl::selectAllText() {
+  if (kind_ != Layout::Kind::kTextField && kind_ != Layout::Kind::kComboBox) return;
+  textSelected_ = true;
+  window_.record(identifier_ + " text selected");
+}
+
+void FakeControl::makeDefaultButton() {
+  if (kind_ != Layout::Kind::kButton) return;
+  defaultButton_ = true;
+  window_.record(identifier_ + " default button");
 }
 
 std::string FakeControl::text() const {
@@ -246,6 +259,7 @@ void FakeControl::clickRun(std::size_t index) {
 void FakeControl::type(std::string text) {
   if (window_.isBlocked()) return;
   text_ = std::move(text);
+  textSelected_ = false;
   if (onTextChanged) onTextChanged();
 }
 

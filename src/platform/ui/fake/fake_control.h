@@ -70,6 +70,13 @@ class FakeControl : public Control {
   FakeOutlineView* fakeOutline() { return outline_.get(); }
   FakeTableView* fakeTable() { return table_.get(); }
   void grabFocus() override;
+  // Text fields: traced as "<control> text selected"; setText and typing
+  // take the selection away.
+  void selectAllText() override;
+  bool isTextSelected() const { return textSelected_; }
+  // Traced as "<control> default button".
+  void makeDefaultButton() override;
+  bool isDefaultButton() const { return defaultButton_; }
   // Progress bars: traced as "<control> fraction <value as given>", so a
   // test sees what reached the toolkit; kept as shown.
   void setFraction(double fraction) override;
@@ -126,6 +133,8 @@ class FakeControl : public Control {
   bool menuArrow_ = false;
   bool menuArrowDimmed_ = false;
   bool checked_ = false;
+  bool textSelected_ = false;
+  bool defaultButton_ = false;
   double fraction_ = 0;
   bool indeterminate_ = false;
   CursorShape cursor_ = CursorShape::kArrow;

@@ -324,6 +324,14 @@ class GtkControl : public Control {
   TableView* tableView() override { return table_.get(); }
   // An engine view takes the keyboard in its drawing area.
   void grabFocus() override { gtk_widget_grab_focus(hostView_ ? hostView_->drawingArea() : inner_); }
+  void selectAllText() override {
+    if (GTK_IS_EDITABLE(inner_)) gtk_editable_select_region(GTK_EDITABLE(inner_), 0, -1);
+  }
+  void makeDefaultButton() override {
+    if (!GTK_IS_BUTTON(widget_)) return;
+    gtk_widget_set_can_default(widget_, TRUE);
+    gtk_widget_grab_default(widget_);
+  }
   void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table,
              std::unique_ptr<web::PageHost> page, std::function<web::MadePage()> makePage) {
     outline_ = std::move(outline);
