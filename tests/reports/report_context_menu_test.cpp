@@ -15,10 +15,10 @@
 #include "core/log/log.h"
 #include "core/xml/xml_dom.h"
 #include "frontend/reports.h"
+#include "frontend/results_window_double.h"
 #include "frontend/searchui.h"
 #include "platform/ui/context_menu.h"
 #include "support/captured_log.h"
-#include "support/results_window_double.h"
 
 namespace report_context_menu_test {
 

@@ -11,10 +11,10 @@
 
 #include "frontend/registry.h"
 #include "frontend/reports.h"
+#include "frontend/results_window_double.h"
 #include "frontend/searchui.h"
 #include "frontend/window_controller.h"
 #include "query_translation_fixture.h"
-#include "support/results_window_double.h"
 
 namespace search_gadget_test {
 

@@ -13,6 +13,7 @@
 #include "core/xml/xml_dom.h"
 #include "frontend/registry.h"
 #include "frontend/reports.h"
+#include "frontend/results_window_double.h"
 #include "frontend/searchui.h"
 #include "frontend/window_controller.h"
 #include "program_fixture.h"
@@ -20,7 +21,6 @@
 #include "searchui/love_and_world_oracle.h"
 #include "searchui/search_gadget.h"
 #include "support/files.h"
-#include "support/results_window_double.h"
 
 namespace program_testing {
 namespace {
