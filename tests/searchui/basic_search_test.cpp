@@ -20,6 +20,7 @@
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_table_view.h"
 #include "platform/ui/fake/fake_window.h"
+#include "platform/ui/window.h"
 #include "platform/user_defaults.h"
 #include "query_translation_fixture.h"
 #include "reswindow/search_windows_fake.h"
@@ -444,6 +445,23 @@ TEST_F(BasicSearchTest, ReturnSearchesAndHelpOpensItsAnchor) {
   });
   EXPECT_EQ(help.anchors, (Rows{"SearchMenuItem"}));
   EXPECT_EQ(queries().size(), 1u);
+}
+
+// Centred on the main screen's work area, unless a frame was saved under the
+// autosave name: the saved frame wins.
+TEST_F(BasicSearchTest, SavedFrameWinsOverCentring) {
+  const platform::ViewRect centred = dialog().searchPanel().frame();
+  EXPECT_DOUBLE_EQ(centred.x + centred.width / 2, 640);
+  EXPECT_DOUBLE_EQ(centred.y + centred.height / 2, 500);
+  EXPECT_EQ(dialog().searchPanel().frameAutosaveName(), "BasicSearchScreenPositionAutosave");
+
+  defaults.set("BasicSearchScreenPositionAutosave", "100 200 500 180");
+  dialog_.reset();
+  const platform::ViewRect saved = dialog().searchPanel().frame();
+  EXPECT_EQ(saved.x, 100);
+  EXPECT_EQ(saved.y, 200);
+  EXPECT_EQ(saved.width, 500);
+  EXPECT_EQ(saved.height, 180);
 }
 
 }  // namespace
