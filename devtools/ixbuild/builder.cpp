@@ -64,6 +64,15 @@ std::vector<test::Bytes> LevelMapRecords(const Layout& layout, const BuildOption
       {"book", EntriesAt(layout, kBookLevel)},
   };
   for (const auto& [name, entries] : maps) records.push_back(test::levelMapRecord2(name, StepWidth(entries), entries));
+  if (options.sections != BuildOptions::Sections::kNone) {
+    test::LevelMapEntries sections;
+    if (options.sections == BuildOptions::Sections::kVerses) {
+      for (std::uint32_t i = 0; i < layout.units.size(); ++i) sections.emplace_back(i, 0);
+    } else {
+      sections = EntriesAt(layout, kArticleLevel);
+    }
+    records.push_back(test::levelMapRecord2("section", StepWidth(sections), sections));
+  }
   return records;
 }
 

@@ -25,6 +25,11 @@ struct BuildOptions {
   bool variantTables = true;  // the four variant tables of the word index
   bool stemmerTable = true;   // the word index's stemmers by language
   bool norms = true;          // per-unit norms in the meta index
+  // A level map "section" (formats 2 and 3), which basic searches ask for:
+  // none, one section per verse (Bibles without section headings) or one
+  // per article (a dictionary's entries).
+  enum class Sections { kNone, kVerses, kArticles };
+  Sections sections = Sections::kNone;
 };
 
 // A corpus the builder refuses (a span outside its article, a word outside

@@ -56,7 +56,9 @@ std::vector<std::uint8_t> MakeBibleResource(
   writer.searchIndexName = kSearchIndexEntryName;
   writer.contentData = std::move(title.title);
   writer.indexData = std::move(title.index);
-  writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text, titleOptions.verseLabels), build);
+  ixbuild::BuildOptions bibleBuild = build;
+  bibleBuild.sections = ixbuild::BuildOptions::Sections::kVerses;
+  writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text, titleOptions.verseLabels), bibleBuild);
   writer.metadataXml(metadata);
   for (const auto& [name, bytes] : extraEntries) writer.extraEntry(name, bytes);
   return writer.build();

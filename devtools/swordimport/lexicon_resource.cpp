@@ -271,7 +271,9 @@ std::vector<std::uint8_t> MakeLexiconResource(
   writer.searchIndexName = kSearchIndexEntry;
   writer.indexData = BookIndex(lexicon, headings, titleFile.recordOffsets);
   writer.contentData = std::move(titleFile.bytes);
-  writer.searchIndexData = ixbuild::BuildIndex(MakeLexiconCorpus(lexicon, dataType), build);
+  ixbuild::BuildOptions lexiconBuild = build;
+  lexiconBuild.sections = ixbuild::BuildOptions::Sections::kArticles;
+  writer.searchIndexData = ixbuild::BuildIndex(MakeLexiconCorpus(lexicon, dataType), lexiconBuild);
   writer.metadataXml(metadataXml);
   for (const auto& [name, bytes] : extraEntries) writer.extraEntry(name, bytes);
   return writer.build();

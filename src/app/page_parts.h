@@ -53,6 +53,9 @@ class PageParts {
   void releaseApplicationObject();
 
   bridge::VApplication* application() const { return application_.get(); }
+  // The program's search windows; null before the application object or
+  // when a test registered its own.
+  searchui::VSearchWindows* searchWindows() const { return searchWindows_.get(); }
 
  private:
   platform::EventLoop& loop_;

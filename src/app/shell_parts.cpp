@@ -15,6 +15,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "searchui/agent/search_agent.h"
 #include "searchui/collections/collections.h"
 #include "shell/bookmarks/bookmark_controller.h"
 #include "shell/favourites/add_favourite_dialog.h"
@@ -134,6 +135,8 @@ shell::SystemProgress* ShellParts::systemProgress() { return progress_.get(); }
 
 void ShellParts::makeApplicationObject(const std::function<void(const char*)>& status) {
   pages_.makeApplicationObject(status);
+  if (searchui::VSearchWindows* windows = pages_.searchWindows())
+    windows->setDialogServices({toolkit_, defaults_, notifications_, &help_});
 }
 
 void ShellParts::releaseApplicationObject() { pages_.releaseApplicationObject(); }
@@ -277,6 +280,17 @@ void ShellParts::openHomePage() {
 }
 
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
+
+void ShellParts::openSearchDialog(const shell::SearchRequest& request) {
+  if (request.dialog == shell::SearchRequest::Dialog::kBasic && frontend::isRegistered<searchui::SearchWindows>()) {
+    searchui::SearchWindows& windows = frontend::implementation<searchui::SearchWindows>();
+    const bool group = !request.groupName.empty() || !request.resources.empty();
+    if (group ? windows.openBasicSearchForGroup(request.resources, request.groupName)
+              : windows.openBasicSearch(request.resourceID, request.term))
+      return;
+  }
+  WindowOpeners::openSearchDialog(request);
+}
 
 void ShellParts::openInformationWindow() {
   reports::InformationWindow* information = frontend::isRegistered<reports::Reports>()

@@ -113,6 +113,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openMainToolbar() override;
   void openHomePage() override;
   void openMyLibrary() override;
+  // The basic search goes to the registered search windows' dialog.
+  void openSearchDialog(const shell::SearchRequest& request) override;
   // The one information window of the reports, shown and made key.
   void openInformationWindow() override;
   // Through the report windows' pages: a print report for a resource

@@ -187,6 +187,15 @@ class SearchWindows {
   virtual bool searchResources(const std::string& /*text*/, const std::vector<std::string>& /*resourceIDs*/) {
     return false;
   }
+
+  // The basic search dialog, run application-modally: for a resource (empty:
+  // none) and a term (empty: none), or for a group of resources under its
+  // name. False while there is no dialog.
+  virtual bool openBasicSearch(const std::string& /*resourceID*/, const std::string& /*term*/) { return false; }
+  virtual bool openBasicSearchForGroup(const std::vector<std::string>& /*resourceIDs*/,
+                                       const std::string& /*groupName*/) {
+    return false;
+  }
 };
 
 }  // namespace searchui

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,18 +17,18 @@
 #include "frontend/registry.h"
 #include "platform/folders.h"
 #include "platform/notification_center.h"
+#include "platform/ui/fake/fake_control.h"
+#include "platform/ui/fake/fake_window.h"
 #include "platform/web/page_host.h"
 #include "reports/information_window.h"
 #include "reports/program_reports.h"
 #include "searchui/collections/collection_file.h"
 #include "searchui/collections/collections.h"
-#include "platform/ui/fake/fake_control.h"
-#include "platform/ui/fake/fake_window.h"
-#include "shell/menus/app_menus.h"
-#include "shell/preferences/preference_controller.h"
 #include "shell/fake_windows.h"
-#include "shell/resource_fixtures.h"
+#include "shell/menus/app_menus.h"
 #include "shell/panels/main_toolbar.h"
+#include "shell/preferences/preference_controller.h"
+#include "shell/resource_fixtures.h"
 #include "shell/tips/tip_controller.h"
 #include "shell/workspaces/workspace_controller.h"
 #include "shell/workspaces/workspace_file.h"
@@ -41,9 +42,15 @@ namespace {
 class ShellPartsTest : public AppControllerTest {
  protected:
   void start() {
-    controller_ = std::make_unique<VAppController>(AppControllerServices{
-        toolkit, defaults, notifications, parts_, platform::Folders::engineSystemData(),
-        platform::Folders::systemData(), "1.0", &limits, {}});
+    controller_ = std::make_unique<VAppController>(AppControllerServices{toolkit,
+                                                                         defaults,
+                                                                         notifications,
+                                                                         parts_,
+                                                                         platform::Folders::engineSystemData(),
+                                                                         platform::Folders::systemData(),
+                                                                         "1.0",
+                                                                         &limits,
+                                                                         {}});
     controller_->awakeFromNib();
     controller_->applicationDidFinishLaunching();
   }
@@ -96,16 +103,28 @@ TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
   vestamar::test::CapturedLog log(kLogNotice, vestamar::test::CapturedLog::StandardError::kSwallow);
   EXPECT_TRUE(choose("Library/MyLibrary"));
   EXPECT_TRUE(choose("Edit/Preferences"));
-  EXPECT_TRUE(choose("Search/BasicSearch"));
   const std::string text = log.text();
   EXPECT_NE(text.find("My Library: not yet available"), std::string::npos);
-  EXPECT_NE(text.find("Basic search: not yet available"), std::string::npos);
   // The preferences window is there: the menu shows it.
   EXPECT_EQ(text.find("Preferences: not yet available"), std::string::npos);
   ASSERT_NE(parts_.preferences(), nullptr);
   EXPECT_TRUE(parts_.preferences()->window()->isVisible());
 }
 
+// Search > Basic Search runs the search windows' dialog application-modally.
+TEST_F(ShellPartsTest, BasicSearchRunsTheSearchWindowsDialog) {
+  start();
+  bool modal = false;
+  toolkit.fakeLoop().after(std::chrono::milliseconds(100), [&] {
+    modal = toolkit.modalWindow() != nullptr && toolkit.modalWindow()->identifier() == "basicSearchPanel";
+    toolkit.abortModal();
+  });
+  vestamar::test::CapturedLog log(kLogNotice, vestamar::test::CapturedLog::StandardError::kSwallow);
+  EXPECT_TRUE(choose("Search/BasicSearch"));
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(log.text().find("Basic search: not yet available"), std::string::npos);
+  EXPECT_EQ(toolkit.modalWindow(), nullptr);
+}
 
 // Step 10 makes the application object of pages over the program's own
 // neighbours: registered from then until termination, reading the Shell
@@ -126,8 +145,7 @@ TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
   // Whether the object was registered as each step began.
   std::map<int, bool> registeredBefore;
   controller_ = std::make_unique<VAppController>(AppControllerServices{
-      toolkit, defaults, notifications, parts_, engineData, systemData, "1.0", &limits,
-      [&](const std::string& line) {
+      toolkit, defaults, notifications, parts_, engineData, systemData, "1.0", &limits, [&](const std::string& line) {
         toolkit.record(line);
         int step = 0;
         if (std::sscanf(line.c_str(), "startup step %d", &step) == 1)
@@ -196,9 +214,9 @@ TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
   EXPECT_EQ(controller_->tipController(), parts_.tipController());
   platform::ui::FakeWindow& panel = toolkit.window("tipPanel");
   EXPECT_FALSE(panel.isVisible());
-  EXPECT_EQ(panel.frame(), (platform::ViewRect{1400 * 0.75 - shell::VTipController::kPanelWidth / 2, 150,
-                                               shell::VTipController::kPanelWidth,
-                                               shell::VTipController::kPanelHeight}));
+  EXPECT_EQ(panel.frame(),
+            (platform::ViewRect{1400 * 0.75 - shell::VTipController::kPanelWidth / 2, 150,
+                                shell::VTipController::kPanelWidth, shell::VTipController::kPanelHeight}));
 
   // A link in a tip runs through the program's executor.
   controller_->tipController()->queueTipMessage("Tip", {{.text = "Open", .link = "nosuchverb|x=1"}}, std::nullopt);
@@ -223,12 +241,12 @@ TEST_F(ShellPartsTest, TheToolbarAndTheWindowsFollowTheWorkArea) {
   platform::ViewRect report = windows.frameRectForWindow(4);  // the top-right quarter
   ASSERT_EQ(report, (platform::ViewRect{640, 520, 640, 480}));
   int notified = 0;
-  platform::NotificationToken following = notifications.addObserver(
-      shell::kAvailableScreenFrameHasChangedNotification, std::nullopt, platform::NotificationDelivery::PostingThread,
-      [&](const platform::Notification&) {
-        ++notified;
-        report = windows.reviseWindowFrame(report, 4);
-      });
+  platform::NotificationToken following =
+      notifications.addObserver(shell::kAvailableScreenFrameHasChangedNotification, std::nullopt,
+                                platform::NotificationDelivery::PostingThread, [&](const platform::Notification&) {
+                                  ++notified;
+                                  report = windows.reviseWindowFrame(report, 4);
+                                });
   platform::ui::FakeWindow& toolbar = toolkit.window("mainToolbarWindow");
   EXPECT_EQ(toolbar.frame(), (platform::ViewRect{1244, 856, 36, 144}));
 
@@ -289,9 +307,15 @@ TEST_F(ShellPartsTest, TheAboutWindowSaysWhenLoggingIsOn) {
     SCOPED_TRACE(enabled ? "logging on" : "logging off");
     defaults.set("LoggingEnabled", enabled ? "YES" : "NO");
     ShellParts parts{toolkit, defaults, "/images"};
-    auto controller = std::make_unique<VAppController>(AppControllerServices{
-        toolkit, defaults, notifications, parts, platform::Folders::engineSystemData(),
-        platform::Folders::systemData(), "1.0", &limits, {}});
+    auto controller = std::make_unique<VAppController>(AppControllerServices{toolkit,
+                                                                             defaults,
+                                                                             notifications,
+                                                                             parts,
+                                                                             platform::Folders::engineSystemData(),
+                                                                             platform::Folders::systemData(),
+                                                                             "1.0",
+                                                                             &limits,
+                                                                             {}});
     controller->awakeFromNib();
     ASSERT_NE(controller->applicationLogging(), nullptr);
     EXPECT_EQ(controller->applicationLogging()->isTracing(), enabled);

@@ -2427,3 +2427,90 @@ TEST_F(VestamarProgramGui, TheBibleWordStudyStudiesLovedAndItsPropertiesCutTheVe
 }
 
 }  // namespace
+#include <functional>
+
+namespace {
+
+// Search ▸ Basic Search over the sample library with the KJV open: the
+// dialog's target list offers the KJV window's resource, "love AND world"
+// is typed and Search pressed; the results window lists exactly as many
+// verses as the importer's oracle finds in the excerpt, each holding both
+// words, and a click on the first moves the KJV window to that verse.
+TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMovesTheKjv) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.", 120s)) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const char* dialog = "Basic Search";
+  const auto until = [](std::chrono::seconds limit, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(until(60s, [&] { return ask({"active", pid, kjv}) != "-"; })) << log();
+  const auto dialogShows = [&] {
+    const std::optional<Extents> field = parseExtents(ask({"extents", pid, dialog, "searchField"}));
+    return field && field->showing;
+  };
+  // The menu may be asked before the window takes clicks: asked again while
+  // the dialog is not there.
+  ASSERT_TRUE(until(60s, [&] {
+    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BasicSearch"});
+    return until(5s, dialogShows);
+  })) << log();
+
+  ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "3"}), "done");
+  ASSERT_EQ(ask({"set-text", pid, dialog, "searchField", "love AND world"}), "done");
+  ASSERT_TRUE(until(10s, [&] { return ask({"state", pid, dialog, "searchButton"}) == "enabled"; }));
+  ask({"mouse", "5,5"});
+  saveScreen({0, 0, 1240, 984}, "basic-search-dialog.png");
+  // A press a loaded machine loses is pressed again while the dialog stays.
+  ASSERT_TRUE(until(60s, [&] {
+    ask({"click", pid, dialog, "searchButton"});
+    return until(3s, [&] { return !dialogShows(); });
+  })) << log();
+
+  const vestamar::test::LoveAndWorldFound expected =
+      vestamar::test::LoveAndWorldFromOracle(readText(fs::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml"));
+  ASSERT_FALSE(expected.references.empty());
+  const std::string summary =
+      std::to_string(expected.references.size()) + (expected.references.size() == 1 ? " result" : " results");
+  std::vector<std::string> lines;
+  until(120s, [&] {
+    lines.clear();
+    std::istringstream in(ask({"page-text", pid, "webView"}));
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) lines.push_back(line);
+    return !lines.empty() && lines[0] == summary;
+  });
+  saveScreen({0, 0, 1240, 984}, "basic-search-results.png");
+  // The summary, the resource's heading, then a reference and a verse per result.
+  ASSERT_EQ(lines.size(), 2 + 2 * expected.references.size()) << (lines.empty() ? "" : lines[0]) << "\n" << log();
+  EXPECT_EQ(lines[0], summary);
+  EXPECT_EQ(lines[1], std::string(kjv) + " (" + std::to_string(expected.references.size()) + ")");
+  for (std::size_t i = 2; i < lines.size(); i += 2) {
+    std::string verse = lines[i + 1];
+    std::transform(verse.begin(), verse.end(), verse.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(verse.find("lov"), std::string::npos) << lines[i];
+    EXPECT_NE(verse.find("world"), std::string::npos) << lines[i];
+  }
+
+  // The first result's link moves the KJV window to its verse.
+  ASSERT_EQ(ask({"click-link", pid, "webView"}), "done");
+  std::string passage;
+  until(60s, [&] {
+    passage = ask({"text-in", pid, kjv, "passageText1"});
+    return passage == lines[2];
+  });
+  saveScreen({0, 0, 1240, 984}, "basic-search-jump.png");
+  EXPECT_EQ(passage, lines[2]) << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

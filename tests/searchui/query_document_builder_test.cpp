@@ -15,6 +15,7 @@
 #include "support/captured_log.h"
 #include "support/log_lines.h"
 
+namespace query_document_builder_test {
 namespace {
 
 using searchui::BuildBasicSearchQuery;
@@ -146,3 +147,4 @@ TEST_F(QueryDocumentBuilderTest, DebugLineOnlyWithDebugLogging) {
 }
 
 }  // namespace
+}  // namespace query_document_builder_test

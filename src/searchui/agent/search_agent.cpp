@@ -269,6 +269,33 @@ std::string VSearchAgent::getTermColor(const std::string& term) {
                                         hitHighlightOffset_)];
 }
 
+VSearchWindows::VSearchWindows(platform::EventLoop& loop) : loop_(loop) {}
+
+VSearchWindows::~VSearchWindows() = default;
+
+VBasicSearchController* VSearchWindows::basicSearch() {
+  if (!basicSearch_ && dialogServices_) basicSearch_ = std::make_unique<VBasicSearchController>(*dialogServices_);
+  return basicSearch_.get();
+}
+
+bool VSearchWindows::openBasicSearch(const std::string& resourceID, const std::string& term) {
+  VBasicSearchController* dialog = basicSearch();
+  if (dialog == nullptr) return false;
+  if (!resourceID.empty()) dialog->setTargetResource(resourceID);
+  if (!term.empty()) dialog->setTerm(term);
+  dialog->displayDialog();
+  return true;
+}
+
+bool VSearchWindows::openBasicSearchForGroup(const std::vector<std::string>& resourceIDs,
+                                             const std::string& groupName) {
+  VBasicSearchController* dialog = basicSearch();
+  if (dialog == nullptr) return false;
+  dialog->setSpecialResourceTarget(resourceIDs, groupName);
+  dialog->displayDialog();
+  return true;
+}
+
 std::shared_ptr<SearchAgent> VSearchWindows::makeSearchAgent(SearchAgentDelegate* delegate) {
   return VSearchAgent::create(loop_, delegate);
 }

@@ -27,6 +27,7 @@
 #include "platform/event_loop.h"
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
+#include "searchui/dialogs/basic_search.h"
 
 namespace KardoRes {
 class CTarnwellSearcher;
@@ -154,15 +155,25 @@ class VSearchAgent final : public SearchAgent,
 // and the results grids of pages, and search without a dialog.
 class VSearchWindows final : public SearchWindows {
  public:
-  explicit VSearchWindows(platform::EventLoop& loop) : loop_(loop) {}
+  explicit VSearchWindows(platform::EventLoop& loop);
+  ~VSearchWindows() override;
   std::shared_ptr<SearchAgent> makeSearchAgent(SearchAgentDelegate* delegate) override;
   std::shared_ptr<platform::ScriptHostObject> makeResultsGrid(const std::string& name) override;
   std::shared_ptr<platform::ScriptHostObject> makeAdvancedQueryParser() override;
   // A search gadget over the program's windows (search_gadget.cpp).
   bool searchResources(const std::string& text, const std::vector<std::string>& resourceIDs) override;
 
+  // The dialogs' windows need the toolkit; without it they do not open.
+  void setDialogServices(const BasicSearchServices& services) { dialogServices_.emplace(services); }
+  bool openBasicSearch(const std::string& resourceID, const std::string& term) override;
+  bool openBasicSearchForGroup(const std::vector<std::string>& resourceIDs, const std::string& groupName) override;
+  // The dialog, made on first use; null without the dialog services.
+  VBasicSearchController* basicSearch();
+
  private:
   platform::EventLoop& loop_;
+  std::optional<BasicSearchServices> dialogServices_;
+  std::unique_ptr<VBasicSearchController> basicSearch_;
 };
 
 }  // namespace searchui

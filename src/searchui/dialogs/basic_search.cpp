@@ -1,0 +1,482 @@
+#include "searchui/dialogs/basic_search.h"
+
+#include <chrono>
+#include <utility>
+
+#include "core/log/log.h"
+#include "frontend/registry.h"
+#include "frontend/reports.h"
+#include "frontend/shell.h"
+#include "frontend/window_controller.h"
+#include "platform/property_list.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/sheet.h"
+#include "platform/ui/toolkit.h"
+#include "platform/user_defaults.h"
+#include "searchui/dialogs/previous_searches.h"
+#include "searchui/query/advanced_query_parser.h"
+#include "searchui/query_document_builder.h"
+
+namespace searchui {
+namespace {
+
+using platform::ui::Layout;
+
+constexpr char kFacility[] = "SearchDialog";
+constexpr char kAllResourcesTitle[] = "All Resources";
+constexpr char kOpenResourcesTitle[] = "Open Resources";
+constexpr char kAllTarget[] = "ALL:all";
+constexpr char kOpenTarget[] = "ALL:open";
+constexpr char kSpecialTarget[] = "SPE";
+constexpr std::chrono::milliseconds kTurn{50};
+constexpr platform::ViewSize kSize{480, 170};
+
+void LogLine(int level, const std::string& text) {
+  if (LogLevelEnabled(level)) VLogMessage(level, kFacility, text);
+}
+
+shell::AppController* App() {
+  return frontend::isRegistered<shell::AppController>() ? &frontend::implementation<shell::AppController>() : nullptr;
+}
+shell::ResourceManager* Catalogue() {
+  return frontend::isRegistered<shell::ResourceManager>() ? &frontend::implementation<shell::ResourceManager>()
+                                                          : nullptr;
+}
+Collections* UserCollections() {
+  return frontend::isRegistered<Collections>() ? &frontend::implementation<Collections>() : nullptr;
+}
+
+std::vector<std::string> OpenResourceIDs() {
+  shell::AppController* app = App();
+  return app != nullptr ? app->listOfOpenResourceIDs() : std::vector<std::string>();
+}
+std::vector<std::string> CollectionNames() {
+  Collections* collections = UserCollections();
+  return collections != nullptr ? collections->userDefinedCollectionsList() : std::vector<std::string>();
+}
+std::optional<std::string> CatalogueTitle(const std::string& resourceID) {
+  shell::ResourceManager* catalogue = Catalogue();
+  if (catalogue == nullptr) return std::nullopt;
+  const shell::ResourceRef resource = catalogue->resourceForResourceID(resourceID);
+  if (!resource) return std::nullopt;
+  return resource->preferredTitle();
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::vector<std::string> SplitAtBlanks(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t blank = text.find(' ', from);
+    const std::size_t end = blank == std::string::npos ? text.size() : blank;
+    if (end > from) pieces.push_back(text.substr(from, end - from));
+    if (blank == std::string::npos) break;
+    from = blank + 1;
+  }
+  return pieces;
+}
+
+std::string Joined(const std::vector<std::string>& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) text += (text.empty() ? "" : " ") + piece;
+  return text;
+}
+
+// The field's text as a query: leading blanks and line breaks gone, cut at
+// the first line break (a pasted passage searches its first line).
+std::string FirstLine(std::string text) {
+  const std::size_t start = text.find_first_not_of(" \r\n");
+  text.erase(0, start == std::string::npos ? text.size() : start);
+  const std::size_t lineEnd = text.find_first_of("\r\n");
+  if (lineEnd != std::string::npos) text.erase(lineEnd);
+  return text;
+}
+
+}  // namespace
+
+VBasicSearchController::VBasicSearchController(BasicSearchServices services) : services_(services) {
+  window_ = services_.toolkit.makeWindow({"basicSearchPanel", "Basic Search", {0, 0, kSize.width, kSize.height}});
+  window_->setContent(Layout::box(
+      "basicSearchContent", true,
+      {Layout::label("searchLabel", "Search for:"), Layout::textField("searchField"),
+       Layout::box("targetRow", false,
+                   {Layout::label("targetLabel", "Search in:"), Layout::popUpButton("searchTarget")}),
+       Layout::box(
+           "buttonRow", false,
+           {Layout::button("helpButton", "Help"), Layout::button("openPreviousSearchesButton", "Previous Searches..."),
+            Layout::label("buttonSpace", ""), Layout::button("cancelButton", "Cancel"),
+            Layout::button("searchButton", "Search")})}));
+  searchField_ = window_->control("searchField");
+  searchTarget_ = window_->control("searchTarget");
+  searchButton_ = window_->control("searchButton");
+  window_->control("buttonSpace")->setSize({40, 0});
+  searchButton_->setEnabled(false);
+  searchButton_->onClick = [this] { initiateSearch(); };
+  window_->control("cancelButton")->onClick = [this] { cancelSearch(); };
+  window_->control("helpButton")->onClick = [this] { basicSearchHelp(); };
+  window_->control("openPreviousSearchesButton")->onClick = [this] { openPreviousSearches(); };
+  searchTarget_->onAction = [this] { selectTarget(); };
+  searchField_->onTextChanged = [this] { searchFieldTextChanged(); };
+  // Return in the field is the default button's press.
+  searchField_->onCommand = [this](std::string_view command) {
+    if (command != "insertNewline") return false;
+    if (searchButton_->isEnabled()) initiateSearch();
+    return true;
+  };
+  window_->onCancel = [this] { cancelSearch(); };
+  window_->shouldClose = [this] {
+    cancelSearch();
+    return session_ == nullptr;
+  };
+
+  const platform::PropertyDictionary saved = services_.defaults.dictionaryValue(kBasicSearchDefault);
+  if (services_.defaults.value(kBasicSearchDefault)) {
+    const auto text = saved.find("SearchString");
+    setSearchText(text != saved.end() && text->second.get<std::string>() ? *text->second.get<std::string>() : "");
+    const auto target = saved.find("SearchCollection");
+    if (target != saved.end() && target->second.get<std::string>())
+      setSelectedTarget(*target->second.get<std::string>());
+  }
+  const auto previous = saved.find("PreviousSearches");
+  previousSearches_ = std::make_unique<VPreviousSearchesController>(
+      PreviousSearchesServices{services_.toolkit, services_.notifications, services_.help},
+      previous != saved.end() ? PreviousSearchItemsFrom(previous->second) : std::vector<PreviousSearchItem>());
+
+  const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
+  if (!screens.empty()) {
+    const platform::ViewRect area = screens.front().workArea;
+    window_->setFrame({area.x + (area.width - kSize.width) / 2, area.y + (area.height - kSize.height) / 2, kSize.width,
+                       kSize.height});
+  }
+  window_->setFrameAutosaveName(kBasicSearchAutosaveName, services_.defaults, screens);
+  updateCollectionPopup();
+
+  const auto observe = [this](const char* name, std::function<void()> handler) {
+    observers_.push_back(services_.notifications.addObserver(
+        name, std::nullopt, platform::NotificationDelivery::PostingThread,
+        [handler = std::move(handler)](const platform::Notification&) { handler(); }));
+  };
+  observe(kCollectionsChangedNotification, [this] { updateCollectionPopup(); });
+  observe(shell::kListOfOpenResourcesHasChangedNotification, [this] { updateCollectionPopup(); });
+  observe(kPreviousSearchSelectedNotification, [this] { searchFieldTextChanged(); });
+}
+
+VBasicSearchController::~VBasicSearchController() = default;
+
+void VBasicSearchController::setTargetResource(const std::string& resourceID) {
+  selectedTarget_ = "RES:" + resourceID;
+  updateCollectionPopup();
+}
+
+void VBasicSearchController::setSpecialResourceTarget(std::vector<std::string> resourceIDs, std::string name) {
+  selectedTarget_ = kSpecialTarget;
+  specialSearchTargetID_ = std::move(name);
+  specialSearchTargets_ = std::move(resourceIDs);
+  updateCollectionPopup();
+}
+
+void VBasicSearchController::setTerm(const std::string& text) { searchField_->setText(text); }
+void VBasicSearchController::setSearchText(const std::string& text) { searchField_->setText(text); }
+
+void VBasicSearchController::displayDialog() {
+  if (session_ != nullptr) return;  // already running
+  searchFieldTextChanged();
+  searchPending_ = false;
+  std::unique_ptr<platform::ui::ModalSession> session = services_.toolkit.beginModalSession(*window_);
+  session_ = session.get();
+  searchField_->grabFocus();
+  while (session->runOnce() == platform::ui::ModalSession::kContinues) services_.toolkit.loop().runFor(kTurn);
+  session->end();
+  session_ = nullptr;
+  if (previousSearches_->panel().isShown()) previousSearches_->panel().end(platform::ui::kModalAborted);
+  window_->hide();
+  const bool search = std::exchange(searchPending_, false);
+  if (search) runSearch();
+  const platform::PropertyDictionary saved = services_.defaults.dictionaryValue(kBasicSearchDefault);
+  if (services_.defaults.value(kBasicSearchDefault)) {
+    const auto text = saved.find("SearchString");
+    setSearchText(text != saved.end() && text->second.get<std::string>() ? *text->second.get<std::string>() : "");
+  }
+}
+
+void VBasicSearchController::fillEntries() {
+  entries_.clear();
+  entries_.push_back({EntryKind::kAll, kAllResourcesTitle, {}});
+  entries_.push_back({EntryKind::kOpen, kOpenResourcesTitle, {}});
+  const std::vector<std::string> collections = CollectionNames();
+  if (!collections.empty()) {
+    entries_.push_back({EntryKind::kSeparator, {}, {}});
+    for (const std::string& name : collections) entries_.push_back({EntryKind::kCollection, name, name});
+  }
+  const std::vector<std::string> open = OpenResourceIDs();
+  if (!open.empty()) {
+    entries_.push_back({EntryKind::kSeparator, {}, {}});
+    for (const std::string& resourceID : open) {
+      // An opened special resource is chosen through its own entry from now on.
+      if (specialSearchTargetID_ && !specialSearchTargets_ && *specialSearchTargetID_ == resourceID) {
+        selectedTarget_ = "RES:" + resourceID;
+        specialSearchTargetID_.reset();
+      }
+      entries_.push_back({EntryKind::kResource, CatalogueTitle(resourceID).value_or(resourceID), resourceID});
+    }
+  }
+  if (specialSearchTargetID_) {
+    if (specialSearchTargets_) {
+      entries_.push_back({EntryKind::kSeparator, {}, {}});
+      entries_.push_back({EntryKind::kSpecial, *specialSearchTargetID_, {}});
+    } else if (std::optional<std::string> title = CatalogueTitle(*specialSearchTargetID_)) {
+      entries_.push_back({EntryKind::kSeparator, {}, {}});
+      entries_.push_back({EntryKind::kSpecial, *title, *specialSearchTargetID_});
+    }
+  }
+  std::vector<std::string> rows;
+  rows.reserve(entries_.size());
+  for (const Entry& entry : entries_) rows.push_back(entry.title);
+  searchTarget_->setRows(std::move(rows));
+}
+
+void VBasicSearchController::updateCollectionPopup() {
+  for (;;) {
+    fillEntries();
+    int selected = -1;
+    const std::string& target = selectedTarget_;
+    if (target == kAllTarget) selected = 0;
+    if (target == kOpenTarget) selected = 1;
+    if (target.size() > 4 && StartsWith(target, "COL")) {
+      for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].kind == EntryKind::kCollection && entries_[i].value == target.substr(4))
+          selected = static_cast<int>(i);
+    }
+    if (target.size() > 4 && StartsWith(target, "RES")) {
+      const std::string resourceID = target.substr(4);
+      int open = -1;
+      for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].kind == EntryKind::kResource && entries_[i].value == resourceID) open = static_cast<int>(i);
+      if (open >= 0) {
+        selected = open;
+      } else if (CatalogueTitle(resourceID)) {
+        selectedTarget_ = kSpecialTarget;
+        specialSearchTargetID_ = resourceID;
+        specialSearchTargets_.reset();
+        continue;  // fill again with the resource as the special entry
+      }
+    }
+    if (target == kSpecialTarget && specialSearchTargetID_ && !entries_.empty() &&
+        entries_.back().kind == EntryKind::kSpecial) {
+      selectEntry(static_cast<int>(entries_.size()) - 1);
+      return;
+    }
+    if (selected < 0) {
+      selected = 0;
+      selectedTarget_ = kAllTarget;
+    }
+    selectEntry(selected);
+    return;
+  }
+}
+
+void VBasicSearchController::selectEntry(int index) { searchTarget_->selectRow(index); }
+
+void VBasicSearchController::selectTarget() {
+  const int index = searchTarget_->selectedRow();
+  if (index < 0) {
+    LogLine(kLogError, "No search target is selected in Basic Search");
+    return;
+  }
+  if (static_cast<std::size_t>(index) >= entries_.size() ||
+      entries_[static_cast<std::size_t>(index)].kind == EntryKind::kSeparator) {
+    LogLine(kLogError, "Basic Search: no target at index " + std::to_string(index));
+    return;
+  }
+  const Entry& entry = entries_[static_cast<std::size_t>(index)];
+  switch (entry.kind) {
+    case EntryKind::kAll:
+      selectedTarget_ = kAllTarget;
+      break;
+    case EntryKind::kOpen:
+      selectedTarget_ = kOpenTarget;
+      break;
+    case EntryKind::kCollection:
+      selectedTarget_ = "COL:" + entry.value;
+      break;
+    case EntryKind::kResource:
+      selectedTarget_ = "RES:" + entry.value;
+      break;
+    case EntryKind::kSpecial:
+      selectedTarget_ = kSpecialTarget;
+      break;
+    case EntryKind::kSeparator:
+      break;
+  }
+}
+
+std::vector<std::string> VBasicSearchController::filterResourceInfo(const std::string& target) const {
+  const int index = searchTarget_->selectedRow();
+  // The selected entry itself says what it stands for: two entries of one
+  // title are still two targets.
+  if (index >= 0 && static_cast<std::size_t>(index) < entries_.size()) {
+    const Entry& entry = entries_[static_cast<std::size_t>(index)];
+    switch (entry.kind) {
+      case EntryKind::kAll: {
+        std::vector<std::string> ids;
+        if (shell::ResourceManager* catalogue = Catalogue())
+          for (const shell::ResourceRef& resource : catalogue->installedResources())
+            if (resource) ids.push_back(resource->resourceID());
+        return ids;
+      }
+      case EntryKind::kOpen:
+        return OpenResourceIDs();
+      case EntryKind::kCollection: {
+        std::vector<std::string> ids;
+        if (Collections* collections = UserCollections())
+          for (const auto& resource : collections->resourcesInCollection(entry.value))
+            if (resource) ids.push_back(resource->resourceID());
+        return ids;
+      }
+      case EntryKind::kResource:
+        return {entry.value};
+      case EntryKind::kSpecial:
+      case EntryKind::kSeparator:
+        break;
+    }
+  }
+  return target.size() > 4 ? SplitAtBlanks(target.substr(4)) : std::vector<std::string>();
+}
+
+void VBasicSearchController::searchFieldTextChanged() {
+  if (editingField_) return;
+  const std::string text = FirstLine(searchField_->text());
+  if (text != searchField_->text()) {
+    editingField_ = true;
+    searchField_->setText(text);
+    editingField_ = false;
+  }
+  searchButton_->setEnabled(!text.empty() && text != "?" && !TranslateAdvancedQueryText(text, "en").empty());
+}
+
+void VBasicSearchController::initiateSearch() {
+  if (searchField_->text().empty()) return;
+  if (session_ != nullptr) {
+    searchPending_ = true;
+    session_->stop();
+    return;
+  }
+  runSearch();
+}
+
+void VBasicSearchController::runSearch() {
+  const std::string text = searchField_->text();
+  if (text.empty()) return;
+  std::string recorded = selectedTarget_;
+  if (recorded == kSpecialTarget) {
+    recorded = "RES:" + (specialSearchTargets_ ? Joined(*specialSearchTargets_) : specialSearchTargetID_.value_or(""));
+  }
+  const int index = searchTarget_->selectedRow();
+  const std::string title = index >= 0 && static_cast<std::size_t>(index) < entries_.size()
+                                ? entries_[static_cast<std::size_t>(index)].title
+                                : std::string(kAllResourcesTitle);
+  previousSearches_->addSearchItem(text + " in " + title, text, recorded);
+  savePrefsToDefaults();
+
+  shell::AppController* app = App();
+  if (app == nullptr) return;
+  reports::SearchResultsWindow* results = nullptr;
+  if (frontend::WindowController* target = app->searchTarget()) {
+    results = dynamic_cast<reports::SearchResultsWindow*>(target);
+    if (results != nullptr) results->reloadStandardHTML();
+  }
+  if (results == nullptr) {
+    if (frontend::isRegistered<shell::CommandExecutor>())
+      frontend::implementation<shell::CommandExecutor>().executeCommandString("report|name=SearchResultsStandard");
+    results = dynamic_cast<reports::SearchResultsWindow*>(app->frontWindowController());
+    if (results == nullptr) {
+      LogLine(kLogError, "Basic Search: no search results window to search in");
+      return;
+    }
+  }
+  results->setSearchStyle(1);
+  const XmlDom::XmlElement query = BuildBasicSearchQuery(text, filterResourceInfo(recorded));
+  if (query.IsNull()) {
+    LogLine(kLogError, "Basic Search: the search text gives no query: " + text);
+    return;
+  }
+  if (SearchAgent* agent = results->searchAgent()) {
+    agent->setQuery(query);
+    agent->startSearch();
+  }
+}
+
+void VBasicSearchController::cancelSearch() {
+  selectedTarget_ = savedTarget();
+  updateCollectionPopup();
+  editingField_ = true;
+  searchField_->setText("");
+  editingField_ = false;
+  searchPending_ = false;
+  if (session_ != nullptr) session_->abort();
+}
+
+std::string VBasicSearchController::savedTarget() const {
+  const platform::PropertyDictionary saved = services_.defaults.dictionaryValue(kBasicSearchDefault);
+  const auto target = saved.find("SearchCollection");
+  if (target != saved.end() && target->second.get<std::string>()) return *target->second.get<std::string>();
+  return kAllTarget;
+}
+
+void VBasicSearchController::basicSearchHelp() {
+  if (services_.help != nullptr) {
+    services_.help->openHelpAnchor("SearchMenuItem");
+  } else {
+    LogLine(kLogWarning, "No help is installed for SearchMenuItem");
+  }
+}
+
+void VBasicSearchController::openPreviousSearches() {
+  previousSearches_->update();
+  previousSearches_->panel().onEnded = [this](int code) { didEndSheet(code); };
+  previousSearches_->panel().begin(*window_);
+}
+
+void VBasicSearchController::didEndSheet(int code) {
+  const std::optional<PreviousSearchItem> item = previousSearches_->selectedItem();
+  if (code == platform::ui::kModalStopped && item) {
+    setSearchText(item->search.value_or(""));
+    if (item->filter) {
+      selectedTarget_ = *item->filter;
+    } else {
+      LogLine(kLogWarning, "Could not determine previous search target.");
+      selectedTarget_ = kAllTarget;
+    }
+    const std::vector<std::string> ids = selectedTarget_.size() > 5 && StartsWith(selectedTarget_, "RES")
+                                             ? SplitAtBlanks(selectedTarget_.substr(4))
+                                             : std::vector<std::string>();
+    if (ids.size() > 1) {
+      std::string name = "Search Group";
+      const std::size_t in = item->description ? item->description->find(" in ") : std::string::npos;
+      if (in != std::string::npos) {
+        name = item->description->substr(in + 4);
+      } else {
+        LogLine(kLogError, "Could not determine previous search text.");
+      }
+      selectedTarget_ = kSpecialTarget;
+      specialSearchTargetID_ = std::move(name);
+      specialSearchTargets_ = ids;
+    }
+    updateCollectionPopup();
+    searchFieldTextChanged();
+  }
+  savePrefsToDefaults();
+  window_->makeKeyAndOrderFront();
+}
+
+void VBasicSearchController::savePrefsToDefaults() {
+  services_.defaults.set(
+      kBasicSearchDefault,
+      platform::PropertyDictionary{{"SearchString", searchField_->text()},
+                                   {"SearchCollection", selectedTarget_},
+                                   {"PreviousSearches", PreviousSearchItemsProperty(previousSearches_->allItems())}});
+  services_.defaults.save();
+}
+
+}  // namespace searchui
