@@ -56,6 +56,11 @@
 //   storeValue(path, key, name, value)
 //                                keeps one; nothing where the preferences
 //                                cannot be reached
+//   setMarkup(id, markup)        the element of that id shows the markup
+//                                (the program's own, e.g. news items);
+//                                false when no element has the id
+//   commandValue(text)           the text as a command-string value: "%",
+//                                "=" and "|" written "%25", "%3D", "%7C"
 //   pericopeChoice(argument)     the argument of "ActivePericope:" as
 //                                {ref, title, set, index}; each field's
 //                                "%25", "%3D" and "%7C" read back as "%",
@@ -308,6 +313,16 @@
     storeValue: function (path, key, name, value) {
       var prefs = preferences(path);
       if (prefs) prefs.SetValue(key, name, value);
+    },
+    setMarkup: function (id, markup) {
+      var element = global.document.getElementById(String(id));
+      if (!element) return false;
+      element.innerHTML = markup === undefined || markup === null ? '' : String(markup);
+      return true;
+    },
+    commandValue: function (text) {
+      return String(text === undefined || text === null ? '' : text)
+        .replace(/%/g, '%25').replace(/=/g, '%3D').replace(/\|/g, '%7C');
     },
     pericopeChoice: function (argument) {
       var fields = {};
