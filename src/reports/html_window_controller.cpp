@@ -201,7 +201,8 @@ VHTMLWindowController::~VHTMLWindowController() {
 }
 
 void VHTMLWindowController::buildWindow() {
-  ui::WindowOptions options{kWindowId, "", kNibFrame, ui::WindowStyle::kTitled};
+  ui::WindowOptions options{services_.windowId.empty() ? std::string(kWindowId) : services_.windowId, "", kNibFrame,
+                            ui::WindowStyle::kTitled};
   if (services_.makeReportWindow) frame_ = services_.makeReportWindow(options);
   if (frame_) {
     window_ = &frame_->window();

@@ -71,6 +71,8 @@ class VHTMLWindowController;
 // answer nothing.
 struct ReportServices {
   platform::ui::Toolkit* toolkit = nullptr;
+  // The window's accessible id; empty: VHTMLWindowController::kWindowId.
+  std::string windowId;
   const platform::UserDefaults* defaults = nullptr;
   platform::NotificationCenter* notifications = nullptr;
   // The window (the shell's `VReportWindow`); empty or null: a plain window

@@ -97,6 +97,11 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
   });
 }
 
+ReportServices WithWindowId(ReportServices services) {
+  services.windowId = VHomePage::kHomeWindowId;
+  return services;
+}
+
 XmlDom::XmlDocument Parsed(std::string text) {
   return XmlDom::ParseXmlMemory(text.data(), static_cast<int>(text.size()), 0);
 }
@@ -266,7 +271,7 @@ void VHomePage::RegisterDefaults(platform::UserDefaults& defaults) {
 
 VHomePage::VHomePage(ReportServices services, HomePageServices home, std::shared_ptr<bridge::Report> report,
                      shell::VVestamarParameters parameters, int windowType)
-    : VHTMLWindowController(std::move(services), std::move(report), std::move(parameters), windowType),
+    : VHTMLWindowController(WithWindowId(std::move(services)), std::move(report), std::move(parameters), windowType),
       home_(std::move(home)),
       script_(std::make_shared<Script>(*this)) {
   if (home_.defaults != nullptr) RegisterDefaults(*home_.defaults);

@@ -73,6 +73,9 @@ class VHomePage : public VHTMLWindowController, public searchui::SearchAgentDele
   static constexpr const char* kReportName = "HomePageWYQ";
   static constexpr const char* kPagePath = "HomePage/HomePage.html";
   static constexpr const char* kCaption = "Vestamar";
+  // Its own window id: tools that look for a report's window by id never
+  // take the home page, open beside it from the start, for it.
+  static constexpr const char* kHomeWindowId = "homePageWindow";
   static constexpr const char* kFacility = "HomePage";
   static constexpr const char* kLinkCommand = "dialog-bar|name=HomePage";
   static constexpr const char* kFallbackBible = "HVR:1.0.710";

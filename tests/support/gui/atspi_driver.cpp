@@ -36,7 +36,8 @@ Accessible SearchPages(AtspiAccessible* node, const std::string& id, std::option
   inPage = inPage || nodeRole == ATSPI_ROLE_DOCUMENT_WEB;
   if (inPage) {
     GHashTable* attributes = atspi_accessible_get_attributes(node, nullptr);
-    const char* value = attributes != nullptr ? static_cast<const char*>(g_hash_table_lookup(attributes, "id")) : nullptr;
+    const char* value =
+        attributes != nullptr ? static_cast<const char*>(g_hash_table_lookup(attributes, "id")) : nullptr;
     const bool match = value != nullptr && id == value && (!role || nodeRole == *role);
     if (attributes != nullptr) g_hash_table_unref(attributes);
     if (match) return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
