@@ -13,8 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -168,10 +168,12 @@ class VestamarProgramGui : public ::testing::Test {
     ASSERT_NE(g_getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus";
     home_ = fs::temp_directory_path() / ("vestamar-program-" + std::to_string(getpid()));
     fs::create_directories(home_ / "config");
+    // The windows under test alone: the home page, every start's window,
+    // has tests of its own (HomePageProgramGui), which start as a user does.
     std::ofstream(home_ / "config" / "defaults.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"
-           "</dict></plist>\n";
+           "<key>StartupAction</key><string>Do Nothing</string></dict></plist>\n";
     environment_ = g_get_environ();
     for (const auto& [name, folder] : {std::pair{"VESTAMAR_CONFIG", "config"}, std::pair{"VESTAMAR_LOG", "log"},
                                        std::pair{"VESTAMAR_CACHE", "cache"}, std::pair{"VESTAMAR_USER_DATA", "data"}}) {
@@ -2094,7 +2096,6 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
   EXPECT_EQ(waitForExit(program), 0);
 }
 
-
 // The home page a user starts on, over the KJV and WEB excerpts and the
 // shipped pericope sets, in a fresh profile where the KJV is the preferred
 // Bible: started without arguments the program shows the "Vestamar" window
@@ -2113,7 +2114,8 @@ class HomePageProgramGui : public VestamarProgramGui {
     fs::create_directories(library / "PericopeSets");
     const fs::path shipped = fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "PericopeSets";
     for (const char* set : {"GospelSections", "RomansSections"})
-      fs::copy_file(shipped / (std::string(set) + ".qelper"), library / "PericopeSets" / (std::string(set) + ".qelper"));
+      fs::copy_file(shipped / (std::string(set) + ".qelper"),
+                    library / "PericopeSets" / (std::string(set) + ".qelper"));
     std::ofstream(home_ / "config" / "defaults.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"
@@ -2148,8 +2150,7 @@ class HomePageProgramGui : public VestamarProgramGui {
   }
   // Presses a page's button until the page shows `after` (a press may come
   // before the page listens).
-  static bool pressUntil(const std::string& pid, const std::string& id,
-                         const std::function<bool()>& after) {
+  static bool pressUntil(const std::string& pid, const std::string& id, const std::function<bool()>& after) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
       if (ask({"click", pid, kTitle, id}) != "done") return false;
@@ -2173,9 +2174,8 @@ TEST_F(HomePageProgramGui, StartsOnTheHomePageWhoseStudiesOpenThePassageAndLookU
     EXPECT_NE(ask({"find", pid, section}), "-") << section;
   const fs::path golden = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden" / "home_page.txt";
   if (vestamar::test::UpdatingGoldens()) std::this_thread::sleep_for(3s);
-  const std::string text = waitHomeText(pid, [&](const std::string& shown) {
-    return vestamar::test::GoldenTextMismatch(golden, shown + "\n").empty();
-  });
+  const std::string text = waitHomeText(
+      pid, [&](const std::string& shown) { return vestamar::test::GoldenTextMismatch(golden, shown + "\n").empty(); });
   EXPECT_EQ(vestamar::test::GoldenTextMismatch(golden, text + "\n"), "") << log();
   int x = 0, y = 0, width = 0, height = 0;
   const std::string frame = ask({"frame", pid, kTitle});
@@ -2188,10 +2188,9 @@ TEST_F(HomePageProgramGui, StartsOnTheHomePageWhoseStudiesOpenThePassageAndLookU
   ASSERT_TRUE(typeInto(pid, "pericopeField", "Feeding of the Five Thousand")) << log();
   const auto listed = [&] {
     const std::string shown = vestamar::gui::AskHelper({"page-text", pid, kWindow});
-    for (const char* section : {"The Feeding of the Five Thousand (Matthew 14:13-21)",
-                                "The Feeding of the Five Thousand (Mark 6:30-44)",
-                                "The Feeding of the Five Thousand (Luke 9:10-17)",
-                                "The Feeding of the Five Thousand (John 6:1-15)"})
+    for (const char* section :
+         {"The Feeding of the Five Thousand (Matthew 14:13-21)", "The Feeding of the Five Thousand (Mark 6:30-44)",
+          "The Feeding of the Five Thousand (Luke 9:10-17)", "The Feeding of the Five Thousand (John 6:1-15)"})
       if (shown.find(section) == std::string::npos) return false;
     return true;
   };
@@ -2211,9 +2210,10 @@ TEST_F(HomePageProgramGui, AFoldedSectionStaysFoldedAtTheNextStart) {
   prepareLibrary();
   std::string pid = start();
   ask({"mouse", "5,5"});
-  ASSERT_NE(waitHomeText(pid, [](const std::string& shown) { return shown.find("Publisher News") != std::string::npos; })
-                .find("Publisher News"),
-            std::string::npos);
+  ASSERT_NE(
+      waitHomeText(pid, [](const std::string& shown) { return shown.find("Publisher News") != std::string::npos; })
+          .find("Publisher News"),
+      std::string::npos);
   EXPECT_TRUE(pressUntil(pid, "toggleNews", [&] {
     return vestamar::gui::AskHelper({"page-text", pid, kWindow}).find("Publisher News") == std::string::npos;
   }));
@@ -2221,7 +2221,8 @@ TEST_F(HomePageProgramGui, AFoldedSectionStaysFoldedAtTheNextStart) {
   ASSERT_EQ(waitForExit(program_), 0);
 
   pid = start();
-  const std::string text = waitHomeText(pid, [](const std::string& shown) { return shown.find("Bible Study") != std::string::npos; });
+  const std::string text =
+      waitHomeText(pid, [](const std::string& shown) { return shown.find("Bible Study") != std::string::npos; });
   EXPECT_NE(text.find("Passage Study"), std::string::npos) << text;
   EXPECT_EQ(text.find("Publisher News"), std::string::npos) << text;
   kill(program_, SIGTERM);

@@ -26,6 +26,7 @@
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/user_defaults.h"
+#include "platform/web/page_host.h"
 #include "reports/home_page/home_page.h"
 #include "support/temp_home.h"
 
