@@ -2170,7 +2170,7 @@ TEST_F(HomePageProgramGui, StartsOnTheHomePageWhoseStudiesOpenThePassageAndLookU
   prepareLibrary();
   const std::string pid = start();
   ask({"mouse", "5,5"});
-  for (const char* section : {"divWelcome", "divLatestNews", "divBibleStudy", "divNews"})
+  for (const char* section : {"#divWelcome", "#divLatestNews", "#divBibleStudy", "#divNews"})
     EXPECT_NE(ask({"find", pid, section}), "-") << section;
   const fs::path golden = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden" / "home_page.txt";
   if (vestamar::test::UpdatingGoldens()) std::this_thread::sleep_for(3s);
@@ -2185,7 +2185,7 @@ TEST_F(HomePageProgramGui, StartsOnTheHomePageWhoseStudiesOpenThePassageAndLookU
     ADD_FAILURE() << "no frame for the home page: " << frame;
 
   // A section title lists the Gospels' sections of it.
-  ASSERT_TRUE(typeInto(pid, "pericopeField", "Feeding of the Five Thousand")) << log();
+  ASSERT_TRUE(typeInto(pid, "#pericopeField", "Feeding of the Five Thousand")) << log();
   const auto listed = [&] {
     const std::string shown = vestamar::gui::AskHelper({"page-text", pid, kWindow});
     for (const char* section :
@@ -2194,11 +2194,11 @@ TEST_F(HomePageProgramGui, StartsOnTheHomePageWhoseStudiesOpenThePassageAndLookU
       if (shown.find(section) == std::string::npos) return false;
     return true;
   };
-  EXPECT_TRUE(pressUntil(pid, "pericopeGo", listed)) << vestamar::gui::AskHelper({"page-text", pid, kWindow});
+  EXPECT_TRUE(pressUntil(pid, "#pericopeGo", listed)) << vestamar::gui::AskHelper({"page-text", pid, kWindow});
 
   // The passage study: the preferred Bible there, the passage guide on it.
-  ASSERT_TRUE(typeInto(pid, "passageStudyField", "John 3:16")) << log();
-  EXPECT_TRUE(pressUntil(pid, "passageStudyGo", [&] {
+  ASSERT_TRUE(typeInto(pid, "#passageStudyField", "John 3:16")) << log();
+  EXPECT_TRUE(pressUntil(pid, "#passageStudyGo", [&] {
     return vestamar::gui::AskHelper({"text-in", pid, "Passage Guide", "toolbarTextField"}) == "John 3:16";
   })) << log();
   EXPECT_EQ(waitAnswer({"text-in", pid, "King James Version", "passageText1"}, "John 3:16"), "John 3:16") << log();
@@ -2214,7 +2214,7 @@ TEST_F(HomePageProgramGui, AFoldedSectionStaysFoldedAtTheNextStart) {
       waitHomeText(pid, [](const std::string& shown) { return shown.find("Publisher News") != std::string::npos; })
           .find("Publisher News"),
       std::string::npos);
-  EXPECT_TRUE(pressUntil(pid, "toggleNews", [&] {
+  EXPECT_TRUE(pressUntil(pid, "#toggleNews", [&] {
     return vestamar::gui::AskHelper({"page-text", pid, kWindow}).find("Publisher News") == std::string::npos;
   }));
   kill(program_, SIGTERM);

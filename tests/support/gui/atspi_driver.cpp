@@ -14,7 +14,18 @@ std::string Take(gchar* text) {
 
 Accessible Search(AtspiAccessible* node, const std::string& id, std::optional<AtspiRole> role, int depth) {
   if (node == nullptr || depth > 64) return nullptr;
-  const std::string nodeId = Take(atspi_accessible_get_accessible_id(node, nullptr));
+  // "#name" asks for a page's element of that id, which the web view gives
+  // as the node's "id" attribute rather than its accessible id.
+  std::string nodeId;
+  if (id.starts_with('#')) {
+    if (GHashTable* attributes = atspi_accessible_get_attributes(node, nullptr)) {
+      const auto* element = static_cast<const char*>(g_hash_table_lookup(attributes, "id"));
+      if (element != nullptr) nodeId = std::string("#") + element;
+      g_hash_table_unref(attributes);
+    }
+  } else {
+    nodeId = Take(atspi_accessible_get_accessible_id(node, nullptr));
+  }
   if (nodeId == id && (!role || atspi_accessible_get_role(node, nullptr) == *role)) {
     return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
   }
@@ -22,30 +33,6 @@ Accessible Search(AtspiAccessible* node, const std::string& id, std::optional<At
   for (gint i = 0; i < count; ++i) {
     Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
     if (Accessible found = Search(child.get(), id, role, depth + 1)) return found;
-  }
-  return nullptr;
-}
-
-// The element of a web page whose DOM id is `id`: WebKit gives a page's
-// nodes no accessible id, only an "id" attribute. Pages are looked into
-// only below their document node.
-Accessible SearchPages(AtspiAccessible* node, const std::string& id, std::optional<AtspiRole> role, bool inPage,
-                       int depth) {
-  if (node == nullptr || depth > 64) return nullptr;
-  const AtspiRole nodeRole = atspi_accessible_get_role(node, nullptr);
-  inPage = inPage || nodeRole == ATSPI_ROLE_DOCUMENT_WEB;
-  if (inPage) {
-    GHashTable* attributes = atspi_accessible_get_attributes(node, nullptr);
-    const char* value =
-        attributes != nullptr ? static_cast<const char*>(g_hash_table_lookup(attributes, "id")) : nullptr;
-    const bool match = value != nullptr && id == value && (!role || nodeRole == *role);
-    if (attributes != nullptr) g_hash_table_unref(attributes);
-    if (match) return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
-  }
-  const gint count = atspi_accessible_get_child_count(node, nullptr);
-  for (gint i = 0; i < count; ++i) {
-    Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
-    if (Accessible found = SearchPages(child.get(), id, role, inPage, depth + 1)) return found;
   }
   return nullptr;
 }
@@ -73,7 +60,6 @@ Accessible AtspiDriver::find(AtspiAccessible* root, const std::string& accessibl
   const auto end = std::chrono::steady_clock::now() + timeout;
   do {
     if (Accessible found = Search(root, accessibleId, role, 0)) return found;
-    if (Accessible found = SearchPages(root, accessibleId, role, false, 0)) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   } while (std::chrono::steady_clock::now() < end);
   return nullptr;

@@ -32,8 +32,8 @@ class AtspiDriver {
   // The application of the process, once it shows up on the desktop.
   Accessible waitForApplication(pid_t pid, std::chrono::milliseconds timeout);
   // The first node below `root` (depth first) with the accessible id, and the
-  // role when given, else the element of a web page with that DOM id; waits
-  // for it to appear.
+  // role when given; waits for it to appear. "#name" finds the element of a
+  // page whose id is name.
   Accessible find(AtspiAccessible* root, const std::string& accessibleId, std::optional<AtspiRole> role,
                   std::chrono::milliseconds timeout);
 
