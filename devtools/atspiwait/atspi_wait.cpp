@@ -57,26 +57,31 @@ std::chrono::milliseconds Left(Clock::time_point end) {
   return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()), 1ms);
 }
 
-// The application's first top-level window whose name holds `text` (or,
-// with `byId`, whose accessible id is `text`), with its name; null while
-// there is none.
+// The application's top-level window named `text`, else the first whose
+// name holds it (or, with `byId`, whose accessible id is `text`), with its
+// name; null while there is none.
 std::pair<Accessible, std::string> WindowNamed(AtspiAccessible* application, const std::string& text,
                                                bool byId = false) {
   const gint count = atspi_accessible_get_child_count(application, nullptr);
+  std::pair<Accessible, std::string> holding;
   for (gint i = 0; i < count; ++i) {
     Accessible window(atspi_accessible_get_child_at_index(application, i, nullptr));
     if (!window) continue;
     gchar* name = atspi_accessible_get_name(window.get(), nullptr);
     const std::string value = name != nullptr ? name : "";
     g_free(name);
-    if (!value.empty() && value.find(text) != std::string::npos) return {std::move(window), value};
+    if (value == text) return {std::move(window), value};
+    if (!value.empty() && value.find(text) != std::string::npos) {
+      if (!holding.first) holding = {std::move(window), value};
+      continue;
+    }
     if (!byId) continue;
     gchar* id = atspi_accessible_get_accessible_id(window.get(), nullptr);
     const bool same = id != nullptr && text == id;
     g_free(id);
     if (same) return {std::move(window), value.empty() ? text : value};
   }
-  return {};
+  return holding;
 }
 
 bool Showing(AtspiAccessible* node) {
@@ -226,6 +231,10 @@ int main(int argc, char** argv) {
   do {
     auto [found, name] = WindowNamed(application.get(), window);
     bool shown = found && showing.empty();
+    // A window whose text is asked for counts once it holds that control:
+    // the splash, named like the program, comes before the program's
+    // windows.
+    if (shown && !text.empty()) shown = static_cast<bool>(driver.find(found.get(), text, std::nullopt, 1ms));
     if (found && !shown && Showing(found.get())) {
       Accessible control = driver.find(found.get(), showing, std::nullopt, Left(end));
       shown = control && Showing(control.get());

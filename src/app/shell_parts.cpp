@@ -279,6 +279,18 @@ void ShellParts::openHomePage() {
   if (menus_) menus_->openHomePage();
 }
 
+std::shared_ptr<frontend::WindowController> ShellParts::makeHomePage() {
+  reports::Reports* reports =
+      frontend::isRegistered<reports::Reports>() ? &frontend::implementation<reports::Reports>() : nullptr;
+  bridge::Application* application =
+      frontend::isRegistered<bridge::Application>() ? &frontend::implementation<bridge::Application>() : nullptr;
+  if (reports == nullptr || application == nullptr) return WindowOpeners::makeHomePage();
+  std::shared_ptr<frontend::WindowController> page =
+      reports->makeReportWindowController("VHomePage", application->makeReport("HomePageWYQ", "HomePage/HomePage.html"),
+                                          shell::VVestamarParameters("report|name=HomePageWYQ"), 2);
+  return page ? page : WindowOpeners::makeHomePage();
+}
+
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
 
 void ShellParts::openSearchDialog(const shell::SearchRequest& request) {

@@ -112,6 +112,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openDefaultWorkspace() override;
   void openMainToolbar() override;
   void openHomePage() override;
+  // The home page report, made through the report windows.
+  std::shared_ptr<frontend::WindowController> makeHomePage() override;
   void openMyLibrary() override;
   // The basic search goes to the registered search windows' dialog.
   void openSearchDialog(const shell::SearchRequest& request) override;

@@ -86,6 +86,8 @@ class ResourceController : public frontend::WindowController {
   }
   // Puts the cursor in the window's reference box.
   virtual void focusReferenceBox() {}
+  // Joins link set A, as the link menu's "Set A" does.
+  virtual void doSetLinkA() {}
   // Prints the window's text through its view's print operation; false when
   // nothing was printed.
   virtual bool printResource() { return false; }

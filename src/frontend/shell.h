@@ -321,6 +321,22 @@ class Help {
   virtual void openHelpAnchor(std::string_view anchor) = 0;
 };
 
+// The news feeds as the home page shows them: the first feed (the
+// publisher's) and the second (Vestamar's), each as markup of its items and
+// of its latest items; empty when a feed has none. Registered by the
+// program once the feeds are read. Main thread only.
+class NewsFeeds {
+ public:
+  virtual ~NewsFeeds() = default;
+  // `feed` 0 is the first feed, 1 the second.
+  virtual std::string news(int feed) = 0;
+  virtual std::string latestNews(int feed) = 0;
+  // The user dismissed a latest item by its identifier.
+  virtual void removeLatestNewsItem(const std::string& identifier) = 0;
+};
+// Posted when a feed's items changed.
+inline constexpr const char* kNewsFeedUpdatedNotification = "VRSSNewsFeedUpdatedNotification";
+
 // The shell's entry point, registered by the program (frontend/registry.h).
 class Shell {
  public:

@@ -209,7 +209,8 @@ VHTMLWindowController::~VHTMLWindowController() {
 }
 
 void VHTMLWindowController::buildWindow() {
-  ui::WindowOptions options{kWindowId, "", kNibFrame, ui::WindowStyle::kTitled};
+  ui::WindowOptions options{services_.windowId.empty() ? std::string(kWindowId) : services_.windowId, "", kNibFrame,
+                            ui::WindowStyle::kTitled};
   if (services_.makeReportWindow) frame_ = services_.makeReportWindow(options);
   if (frame_) {
     window_ = &frame_->window();
@@ -228,9 +229,9 @@ void VHTMLWindowController::buildWindow() {
   status.expands = true;
   Layout progress = Layout::progress(kProgressId);
   progress.size = {160, 0};
-  Layout bar = Layout::box("statusBar", false,
-                           {std::move(status), std::move(progress), Layout::button(kPauseId, "Pause"),
-                            Layout::button(kStopId, "Stop")});
+  Layout bar = Layout::box(
+      "statusBar", false,
+      {std::move(status), std::move(progress), Layout::button(kPauseId, "Pause"), Layout::button(kStopId, "Stop")});
   window_->setContent(Layout::box("reportContent", true, {std::move(web), std::move(bar)}));
   for (const char* hidden : {kProgressId, kPauseId, kStopId}) {
     if (ui::Control* item = control(hidden)) item->setHidden(true);
@@ -251,7 +252,8 @@ void VHTMLWindowController::buildWindow() {
   if (web::PageHost* page = webView()) {
     page->onWindowObjectCleared = [this](platform::ScriptEngine& engine) { windowScriptObjectAvailable(engine); };
     page->onScriptAlert = [this](const std::string& message) {
-      if (LogLevelEnabled(alertLog_.level)) VLogMessage(alertLog_.level, alertLog_.facility, alertLog_.prefix + message);
+      if (LogLevelEnabled(alertLog_.level))
+        VLogMessage(alertLog_.level, alertLog_.facility, alertLog_.prefix + message);
     };
     page->onConsoleMessage = [](const std::string& message, const std::string& source, unsigned line) {
       if (LogLevelEnabled(kLogNotice)) {
@@ -265,11 +267,9 @@ void VHTMLWindowController::buildWindow() {
 
 void VHTMLWindowController::observeNotifications() {
   if (services_.notifications == nullptr) return;
-  observers_.push_back(services_.notifications->addObserver(shell::kAvailableScreenFrameHasChangedNotification,
-                                                            std::nullopt, platform::NotificationDelivery::PostingThread,
-                                                            [this](const platform::Notification&) {
-                                                              handleAvailableScreenChanged();
-                                                            }));
+  observers_.push_back(services_.notifications->addObserver(
+      shell::kAvailableScreenFrameHasChangedNotification, std::nullopt, platform::NotificationDelivery::PostingThread,
+      [this](const platform::Notification&) { handleAvailableScreenChanged(); }));
   observers_.push_back(services_.notifications->addObserver(
       kZoomSettingsChanged, std::nullopt, platform::NotificationDelivery::PostingThread,
       [this](const platform::Notification&) { zoomSettingsChanged(); }));
@@ -346,7 +346,12 @@ void VHTMLWindowController::windowScriptObjectAvailable(platform::ScriptEngine& 
   bridge::Application* application = applicationObject();
   const auto failed =
       frontend::SetPageRoots(engine, pageSelf(), application != nullptr ? application->pageObject() : nullptr);
-  if (failed && LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, "The page's ActiveXObject failed: " + *failed);
+  if (failed && LogLevelEnabled(kLogError))
+    VLogMessage(kLogError, kFacility, "The page's ActiveXObject failed: " + *failed);
+  keepPageEngine(engine);
+}
+
+void VHTMLWindowController::keepPageEngine(platform::ScriptEngine& engine) {
   webScriptObject_ = closed_ ? nullptr : &engine;
 }
 
@@ -412,7 +417,8 @@ void VHTMLWindowController::showContextMenu(const shell::VVestamarParameters& pa
 }
 
 void VHTMLWindowController::showVisualCue(const std::string& cueType, platform::ViewPoint point) {
-  if (!cue_ || window_ == nullptr || services_.defaults == nullptr || !services_.defaults->boolValue("ShowVisualCues")) {
+  if (!cue_ || window_ == nullptr || services_.defaults == nullptr ||
+      !services_.defaults->boolValue("ShowVisualCues")) {
     return;
   }
   ui::Control* view = control(kWebViewId);
@@ -423,7 +429,7 @@ void VHTMLWindowController::showVisualCue(const std::string& cueType, platform::
   const platform::ViewRect frame = window_->frame();
   cue_->setCueType(cueType);
   cue_->orderFrontAtPoint({frame.x + inWindow.x + point.x, frame.y + inWindow.y + view->size().height - point.y},
-                         window_);
+                          window_);
 }
 
 // --- Zoom ---

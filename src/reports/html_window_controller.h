@@ -72,6 +72,8 @@ class VHTMLWindowController;
 // answer nothing.
 struct ReportServices {
   platform::ui::Toolkit* toolkit = nullptr;
+  // The window's accessible id; empty: VHTMLWindowController::kWindowId.
+  std::string windowId;
   const platform::UserDefaults* defaults = nullptr;
   platform::NotificationCenter* notifications = nullptr;
   // The window (the shell's `VReportWindow`); empty or null: a plain window
@@ -215,15 +217,15 @@ class VHTMLWindowController : public frontend::WindowController,
   ReportContextMenu& contextMenu() { return *contextMenu_; }
 
   // --- Actions ---
-  void setAsBookmark(int tag);
-  void addToFavorites();
+  virtual void setAsBookmark(int tag);
+  virtual void addToFavorites();
   // The View menu's zoom: tag -1 in, -2 out, 0 the default, else a percent;
   // none (a sender that is no menu item) is 0.
   void performSetScale(std::optional<int> tag);
   int zoomFactor() const { return zoomFactor_; }
   // Zoom items are checked at their percent; in is disabled at 400 and out
   // at 50; every other action the window takes is enabled.
-  bool validateMenuItem(platform::ui::MenuEntry& item) const;
+  virtual bool validateMenuItem(platform::ui::MenuEntry& item) const;
   virtual void handlePauseAction();
   void handleStopAction();
 
@@ -255,6 +257,9 @@ class VHTMLWindowController : public frontend::WindowController,
   // ActiveXObject shim, and keeps the engine. A subclass that gives its page
   // other roots replaces it.
   virtual void windowScriptObjectAvailable(platform::ScriptEngine& engine);
+  // Keeps the new window object's engine for the page calls: a subclass
+  // that sets roots of its own calls it.
+  void keepPageEngine(platform::ScriptEngine& engine);
   // How the page's alerts are logged: never shown.
   struct AlertLog {
     int level = 5;

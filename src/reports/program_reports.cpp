@@ -16,6 +16,7 @@
 #include "reports/auto_lookup/auto_lookup_controller.h"
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/compare_versions/compare_versions_controller.h"
+#include "reports/home_page/home_page.h"
 #include "reports/in_all_versions/in_all_versions_controller.h"
 #include "reports/information_window.h"
 #include "reports/parallel_versions/parallel_versions_controller.h"
@@ -161,6 +162,80 @@ SpeedSearchServices SpeedSearchWiring() {
 
 }  // namespace
 
+namespace {
+
+// The home page's neighbours, each looked up when asked.
+HomePageServices HomePageWiring(platform::UserDefaults& defaults) {
+  HomePageServices home;
+  home.defaults = &defaults;
+  home.dataTypes = [] { return Registered<bridge::DataTypeManager>(); };
+  home.pericopeSets = []() -> bridge::PericopeSets* {
+    bridge::Application* application = Registered<bridge::Application>();
+    return application != nullptr ? application->pericopeSets() : nullptr;
+  };
+  home.preferredBible = []() -> std::optional<std::string> {
+    bridge::WordLinkHandler* wordLink = Registered<bridge::WordLinkHandler>();
+    return wordLink != nullptr ? wordLink->defaultBibleResourceID() : std::nullopt;
+  };
+  home.isInstalled = [](const std::string& id) {
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    return catalogue != nullptr && catalogue->resourceForResourceID(id) != nullptr;
+  };
+  home.installedResources = [] {
+    std::vector<HomePageResource> found;
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    if (catalogue == nullptr) return found;
+    for (const shell::ResourceRef& record : catalogue->installedResources()) {
+      if (!record) continue;
+      HomePageResource resource{record->resourceID(), {}};
+      for (const auto& subject : record->normalizedSubjects()) resource.subjects.push_back(subject.displayString);
+      found.push_back(std::move(resource));
+    }
+    return found;
+  };
+  home.resourceTitle = [](const std::string& id) {
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    shell::ResourceRef record = catalogue != nullptr ? catalogue->resourceForResourceID(id) : nullptr;
+    return record != nullptr ? record->preferredTitle() : id;
+  };
+  home.makeSearchAgent = [](searchui::SearchAgentDelegate* delegate) {
+    searchui::SearchWindows* windows = Registered<searchui::SearchWindows>();
+    return windows != nullptr ? windows->makeSearchAgent(delegate) : nullptr;
+  };
+  home.libraryResultsAgent = []() -> searchui::SearchAgent* {
+    shell::AppController* delegate = Registered<shell::AppController>();
+    if (delegate == nullptr) return nullptr;
+    frontend::WindowController* window = delegate->searchTarget();
+    if (window == nullptr) {
+      if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>())
+        executor->executeCommandString("report|name=SearchResultsStandard");
+      window = delegate->frontWindowController();
+      if (window == nullptr || !frontend::isExactly(*window, frontend::WindowKind::kSearchResults)) return nullptr;
+    }
+    auto* results = dynamic_cast<SearchResultsWindow*>(window);
+    if (results == nullptr) return nullptr;
+    if (results->isSearchTarget()) results->reloadStandardHTML();
+    results->setSearchStyle(1);
+    return results->searchAgent();
+  };
+  home.linkIntoSetA = [](const std::string& commentary, const std::string& bible) {
+    shell::AppController* delegate = Registered<shell::AppController>();
+    if (delegate == nullptr) return;
+    reswindow::ResourceController* first = delegate->resourceControllerForResourceID(commentary);
+    reswindow::ResourceController* second = delegate->resourceControllerForResourceID(bible);
+    if (first == nullptr || second == nullptr) return;
+    first->doSetLinkA();
+    second->doSetLinkA();
+  };
+  home.openPreferences = [](const std::string& pane) {
+    if (shell::MainMenu* menus = Registered<shell::MainMenu>()) menus->openPreferences(pane, {});
+  };
+  home.newsFeeds = [] { return Registered<shell::NewsFeeds>(); };
+  return home;
+}
+
+}  // namespace
+
 PassageGuideServices ProgramPassageGuideServices() {
   PassageGuideServices guide;
   guide.collections = [] { return Registered<searchui::Collections>(); };
@@ -242,6 +317,13 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                                                     const shell::VVestamarParameters& parameters, int windowType) {
     auto window = std::make_shared<VPassageGuideController>(reports.makeServices(), ProgramPassageGuideServices(),
                                                             std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
+  registerReportClass("VHomePage", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                      const shell::VVestamarParameters& parameters, int windowType) {
+    auto window = std::make_shared<VHomePage>(reports.makeServices(), HomePageWiring(reports.userDefaults()),
+                                              std::move(report), parameters, windowType);
     window->loadPage();
     return window;
   });

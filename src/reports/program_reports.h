@@ -80,6 +80,7 @@ class ProgramReports final : public Reports {
 
   platform::ui::Toolkit& toolkit() { return toolkit_; }
   const platform::UserDefaults& defaults() const { return defaults_; }
+  platform::UserDefaults& userDefaults() { return defaults_; }
   platform::NotificationCenter& notifications() { return notifications_; }
 
  private:

@@ -375,6 +375,7 @@ class VResourceController final : public ResourceController,
   // The link menu's, the link button's or its text-only form's command;
   // null re-joins the set of the stored letter (a workspace's restore).
   void setLink(const LinkSender* sender);
+  void doSetLinkA() override;
   WindowLinks& links() { return links_; }
   const WindowLinks& links() const { return links_; }
 

@@ -32,6 +32,11 @@ void VResourceController::LinkFace::follow(const std::string& reference) {
 
 void VResourceController::setLink(const LinkSender* sender) { links_.setLink(sender); }
 
+void VResourceController::doSetLinkA() {
+  const LinkSender setA{"Set A", 0, true};
+  setLink(&setA);
+}
+
 void VResourceController::linkMenuChanged() {
   linkMenu_.fill(links_.menu(), "setLink:");
   menusChanged();

@@ -1,12 +1,13 @@
 // The delegate: registered defaults, the start-up sequence and its seams,
 // URL events before and after launch, the internal-error alert and
 // termination, over the recording toolkit.
+#include "app/app_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <stdexcept>
 
-#include "app/app_controller.h"
 #include "app/engine_start_up.h"
 #include "app/program.h"
 #include "app/shell_parts.h"
@@ -14,6 +15,8 @@
 #include "frontend/catalogue_stub.h"
 #include "frontend/registry.h"
 #include "platform/ui/callback_guard.h"
+#include "reports/program_reports.h"
+#include "shell/program_shell.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 #include "support/golden_text.h"
@@ -77,9 +80,9 @@ TEST_F(AppControllerTest, StartupRunsEveryStepInOrderAndLaunches) {
   ASSERT_EQ(steps.size(), 21u);
   for (int i = 0; i < 21; ++i) EXPECT_EQ(steps[i].rfind("startup step " + std::to_string(i + 1) + " ", 0), 0u);
   const std::vector<std::string> expected = {
-      "registerUrlProtocols", "makeTipController",     "loadRSSFeeds",          "makeApplicationObject",
-      "makeWordLinkHandler",  "makeCollections",       "initializeMainToolbar", "initializeAboutWindow",
-      "makeFavourites",       "makeWorkspaces",        "openHomePage",          "setWebViewsPrintBackgrounds"};
+      "registerUrlProtocols", "makeTipController", "loadRSSFeeds",          "makeApplicationObject",
+      "makeWordLinkHandler",  "makeCollections",   "initializeMainToolbar", "initializeAboutWindow",
+      "makeFavourites",       "makeWorkspaces",    "openHomePage",          "setWebViewsPrintBackgrounds"};
   EXPECT_EQ(later.calls, expected);  // the toolbar stays closed: MainToolbarVisible is NO
   EXPECT_TRUE(controller->hasLaunched());
   EXPECT_EQ(controller->splashWindow(), nullptr);
@@ -148,9 +151,12 @@ TEST_F(AppControllerTest, EachStartupActionReachesItsOpenerAndNoOtherOpensAnythi
     const char* action;
     const char* opener;  // null: none
   } cases[] = {
-      {"Open Home Page", "openHomePage"},   {"Open My Library", "openMyLibrary"},
-      {"Load Workspace:", "openDefaultWorkspace"}, {"open home page", nullptr},
-      {"Load Workspace", nullptr},          {"", nullptr},
+      {"Open Home Page", "openHomePage"},
+      {"Open My Library", "openMyLibrary"},
+      {"Load Workspace:", "openDefaultWorkspace"},
+      {"open home page", nullptr},
+      {"Load Workspace", nullptr},
+      {"", nullptr},
       {"Open Home Page ", nullptr},
   };
   for (const auto& c : cases) {
@@ -210,16 +216,11 @@ TEST_F(AppControllerTest, UrlTableBeforeAndAfterLaunch) {
     const char* url;
     const char* runs;  // the command logged as executed; null: none
   } cases[] = {
-      {"vestamarzkt://jump%7Cres=X", "jump|res=X"},
-      {"vestamarzkt:jump|res=X//", "jump|res=X"},
-      {"vestamarzkt:\\\\jump|res=X", "jump|res=X"},
-      {"vestamarzkt:tip|type=html|text=a", nullptr},
-      {"vestamarzkt:tip|type=HTML|text=a", nullptr},
-      {"vestamarzkt:info|type=Html", nullptr},
-      {"vestamarzkt:popup|type=html", nullptr},
-      {"vestamarzkt:tip|type=text|text=a", "tip|type=text|text=a"},
-      {"vestamarzkt:user|event=click", nullptr},
-      {"vestamarzkt:native|name=x", nullptr},
+      {"vestamarzkt://jump%7Cres=X", "jump|res=X"},  {"vestamarzkt:jump|res=X//", "jump|res=X"},
+      {"vestamarzkt:\\\\jump|res=X", "jump|res=X"},  {"vestamarzkt:tip|type=html|text=a", nullptr},
+      {"vestamarzkt:tip|type=HTML|text=a", nullptr}, {"vestamarzkt:info|type=Html", nullptr},
+      {"vestamarzkt:popup|type=html", nullptr},      {"vestamarzkt:tip|type=text|text=a", "tip|type=text|text=a"},
+      {"vestamarzkt:user|event=click", nullptr},     {"vestamarzkt:native|name=x", nullptr},
       {"vestamarzkt:jump|res=%ZZ", nullptr},
   };
   for (bool launched : {false, true}) {
@@ -362,19 +363,22 @@ TEST_F(EngineDataFixture, MissingSetsStopStartupWithTheirMessageThroughTheAlert)
   }
 }
 
-TEST_F(EngineDataFixture, TheShippedFolderLoads) {
-  EXPECT_NO_THROW(VInitialize::initializeHVRResourceDisplayEngine());
-}
+TEST_F(EngineDataFixture, TheShippedFolderLoads) { EXPECT_NO_THROW(VInitialize::initializeHVRResourceDisplayEngine()); }
 
 // --- The headless program ---
 
 TEST_F(AppControllerTest, HeadlessTraceMatchesItsGolden) {
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
-  // The program's own later parts, as main() makes them.
+  // The program's own later parts, shell and report windows, as main()
+  // makes them: the start-up action opens the home page.
   ShellParts parts(toolkit, defaults, platform::Folders::systemData() / "MainToolbar");
-  const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}, {}},
-                                {toolkit, defaults, notifications, parts,
-                                 [this](const std::string& line) { toolkit.record(line); }});
+  shell::ProgramShell programShell(toolkit);
+  frontend::Registration<shell::Shell> shellRegistered(programShell);
+  reports::ProgramReports reportWindows(toolkit, defaults, notifications);
+  frontend::Registration<reports::Reports> reportsRegistered(reportWindows);
+  const int status =
+      runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}, {}},
+                 {toolkit, defaults, notifications, parts, [this](const std::string& line) { toolkit.record(line); }});
   EXPECT_EQ(status, 0);
   std::string trace;
   for (const std::string& line : toolkit.trace()) trace += line + "\n";

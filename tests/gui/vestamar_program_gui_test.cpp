@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -167,10 +168,12 @@ class VestamarProgramGui : public ::testing::Test {
     ASSERT_NE(g_getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus";
     home_ = fs::temp_directory_path() / ("vestamar-program-" + std::to_string(getpid()));
     fs::create_directories(home_ / "config");
+    // The windows under test alone: the home page, every start's window,
+    // has tests of its own (HomePageProgramGui), which start as a user does.
     std::ofstream(home_ / "config" / "defaults.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"
-           "</dict></plist>\n";
+           "<key>StartupAction</key><string>Do Nothing</string></dict></plist>\n";
     environment_ = g_get_environ();
     for (const auto& [name, folder] : {std::pair{"VESTAMAR_CONFIG", "config"}, std::pair{"VESTAMAR_LOG", "log"},
                                        std::pair{"VESTAMAR_CACHE", "cache"}, std::pair{"VESTAMAR_USER_DATA", "data"}}) {
@@ -2093,6 +2096,139 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// The home page a user starts on, over the KJV and WEB excerpts and the
+// shipped pericope sets, in a fresh profile where the KJV is the preferred
+// Bible: started without arguments the program shows the "Vestamar" window
+// with its four sections and the golden text (news placeholders included);
+// "John 3:16" typed into the passage field and Go open the KJV there and the
+// passage guide on it; a section title typed into the look-up lists the four
+// Gospels' sections; the news section folded stays folded at the next start.
+class HomePageProgramGui : public VestamarProgramGui {
+ protected:
+  static constexpr const char* kTitle = "Vestamar";
+  static constexpr const char* kWindow = "homePageWindow";
+
+  void prepareLibrary() {
+    useSampleLibrary();
+    const fs::path library = home_ / "sample-library";
+    fs::create_directories(library / "PericopeSets");
+    const fs::path shipped = fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "PericopeSets";
+    for (const char* set : {"GospelSections", "RomansSections"})
+      fs::copy_file(shipped / (std::string(set) + ".qelper"),
+                    library / "PericopeSets" / (std::string(set) + ".qelper"));
+    std::ofstream(home_ / "config" / "defaults.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"
+           "<key>WordLinkUserPromotedVerbMap</key><dict><key>bible</key><array><string>SAMPLE:KJV</string></array>"
+           "</dict></dict></plist>\n";
+  }
+  std::string start() {
+    const GPid program = spawn({});
+    program_ = program;
+    if (!waitForLog("Application has finished starting up.")) ADD_FAILURE() << log();
+    return std::to_string(program);
+  }
+  // The page's text once `done` says it is complete (20 s at most).
+  static std::string waitHomeText(const std::string& pid, const std::function<bool(const std::string&)>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string text;
+    while (std::chrono::steady_clock::now() < deadline) {
+      text = vestamar::gui::AskHelper({"page-text", pid, kWindow});
+      if (done(text)) break;
+      std::this_thread::sleep_for(200ms);
+    }
+    return text;
+  }
+  // Clicks into the page's field and types, as a user does.
+  static bool typeInto(const std::string& pid, const std::string& id, const std::string& text) {
+    const std::optional<Extents> field = parseExtents(ask({"extents", pid, kTitle, id}));
+    if (!field) return false;
+    ask({"mouse", std::to_string(field->x + field->width / 2) + "," + std::to_string(field->y + field->height / 2),
+         "b1c"});
+    std::this_thread::sleep_for(300ms);
+    return ask({"type", text}) == "done" && waitTextIn(pid, kTitle, id, text) == text;
+  }
+  // Presses a page's button until the page shows `after` (a press may come
+  // before the page listens).
+  static bool pressUntil(const std::string& pid, const std::string& id, const std::function<bool()>& after) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (ask({"click", pid, kTitle, id}) != "done") return false;
+      const auto settle = std::chrono::steady_clock::now() + 5s;
+      while (std::chrono::steady_clock::now() < settle) {
+        if (after()) return true;
+        std::this_thread::sleep_for(200ms);
+      }
+    }
+    return false;
+  }
+
+  GPid program_ = 0;
+};
+
+TEST_F(HomePageProgramGui, StartsOnTheHomePageWhoseStudiesOpenThePassageAndLookUpSections) {
+  prepareLibrary();
+  const std::string pid = start();
+  ask({"mouse", "5,5"});
+  for (const char* section : {"#divWelcome", "#divLatestNews", "#divBibleStudy", "#divNews"})
+    EXPECT_NE(ask({"find", pid, section}), "-") << section;
+  const fs::path golden = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden" / "home_page.txt";
+  if (vestamar::test::UpdatingGoldens()) std::this_thread::sleep_for(3s);
+  const std::string text = waitHomeText(
+      pid, [&](const std::string& shown) { return vestamar::test::GoldenTextMismatch(golden, shown + "\n").empty(); });
+  EXPECT_EQ(vestamar::test::GoldenTextMismatch(golden, text + "\n"), "") << log();
+  int x = 0, y = 0, width = 0, height = 0;
+  const std::string frame = ask({"frame", pid, kTitle});
+  if (std::sscanf(frame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0)
+    saveScreen({x, y, width, height, true, true}, "vestamar-home-page.png");
+  else
+    ADD_FAILURE() << "no frame for the home page: " << frame;
+
+  // A section title lists the Gospels' sections of it.
+  ASSERT_TRUE(typeInto(pid, "#pericopeField", "Feeding of the Five Thousand")) << log();
+  const auto listed = [&] {
+    const std::string shown = vestamar::gui::AskHelper({"page-text", pid, kWindow});
+    for (const char* section :
+         {"The Feeding of the Five Thousand (Matthew 14:13-21)", "The Feeding of the Five Thousand (Mark 6:30-44)",
+          "The Feeding of the Five Thousand (Luke 9:10-17)", "The Feeding of the Five Thousand (John 6:1-15)"})
+      if (shown.find(section) == std::string::npos) return false;
+    return true;
+  };
+  EXPECT_TRUE(pressUntil(pid, "#pericopeGo", listed)) << vestamar::gui::AskHelper({"page-text", pid, kWindow});
+
+  // The passage study: the preferred Bible there, the passage guide on it.
+  ASSERT_TRUE(typeInto(pid, "#passageStudyField", "John 3:16")) << log();
+  EXPECT_TRUE(pressUntil(pid, "#passageStudyGo", [&] {
+    return vestamar::gui::AskHelper({"text-in", pid, "Passage Guide", "toolbarTextField"}) == "John 3:16";
+  })) << log();
+  EXPECT_EQ(waitAnswer({"text-in", pid, "King James Version", "passageText1"}, "John 3:16"), "John 3:16") << log();
+  kill(program_, SIGTERM);
+  EXPECT_EQ(waitForExit(program_), 0);
+}
+
+TEST_F(HomePageProgramGui, AFoldedSectionStaysFoldedAtTheNextStart) {
+  prepareLibrary();
+  std::string pid = start();
+  ask({"mouse", "5,5"});
+  ASSERT_NE(
+      waitHomeText(pid, [](const std::string& shown) { return shown.find("Publisher News") != std::string::npos; })
+          .find("Publisher News"),
+      std::string::npos);
+  EXPECT_TRUE(pressUntil(pid, "#toggleNews", [&] {
+    return vestamar::gui::AskHelper({"page-text", pid, kWindow}).find("Publisher News") == std::string::npos;
+  }));
+  kill(program_, SIGTERM);
+  ASSERT_EQ(waitForExit(program_), 0);
+
+  pid = start();
+  const std::string text =
+      waitHomeText(pid, [](const std::string& shown) { return shown.find("Bible Study") != std::string::npos; });
+  EXPECT_NE(text.find("Passage Study"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Publisher News"), std::string::npos) << text;
+  kill(program_, SIGTERM);
+  EXPECT_EQ(waitForExit(program_), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -2427,7 +2563,6 @@ TEST_F(VestamarProgramGui, TheBibleWordStudyStudiesLovedAndItsPropertiesCutTheVe
 }
 
 }  // namespace
-#include <functional>
 
 namespace {
 

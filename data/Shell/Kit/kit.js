@@ -65,6 +65,11 @@
 //                                for another page (a properties sheet's):
 //                                only "value", "checked" and "textContent";
 //                                undefined for anything else
+//   setMarkup(id, markup)        the element of that id shows the markup
+//                                (the program's own, e.g. news items);
+//                                false when no element has the id
+//   commandValue(text)           the text as a command-string value: "%",
+//                                "=" and "|" written "%25", "%3D", "%7C"
 //   pericopeChoice(argument)     the argument of "ActivePericope:" as
 //                                {ref, title, set, index}; each field's
 //                                "%25", "%3D" and "%7C" read back as "%",
@@ -351,6 +356,16 @@
       if (!element || !Object.prototype.hasOwnProperty.call(FIELDS, field)) return;
       if (field === 'checked') element.checked = !!value;
       else element[field] = value === undefined || value === null ? '' : String(value);
+    },
+    setMarkup: function (id, markup) {
+      var element = global.document.getElementById(String(id));
+      if (!element) return false;
+      element.innerHTML = markup === undefined || markup === null ? '' : String(markup);
+      return true;
+    },
+    commandValue: function (text) {
+      return String(text === undefined || text === null ? '' : text)
+        .replace(/%/g, '%25').replace(/=/g, '%3D').replace(/\|/g, '%7C');
     },
     pericopeChoice: function (argument) {
       var fields = {};

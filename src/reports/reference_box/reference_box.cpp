@@ -54,8 +54,20 @@ std::string TextOf(const std::optional<ScriptValue>& value) {
   return value && value->isString() ? value->asString() : std::string();
 }
 
-// The sections of a result list (`VPericopes`: Count, Item; each `VPericope`:
-// Title, Reference, PericopeSetName, PericopeSetIndex).
+// "{x, y}" as the report window writes a press.
+std::optional<ViewPoint> PointFromString(const std::string& text) {
+  double x = 0;
+  double y = 0;
+  if (std::sscanf(text.c_str(), " {%lf ,%lf }", &x, &y) != 2) return std::nullopt;
+  return ViewPoint{x, y};
+}
+
+bool Contains(const ViewRect& rect, ViewPoint point) {
+  return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
+}
+
+}  // namespace
+
 std::vector<ReferenceSuggestion> ReadPericopes(const std::shared_ptr<ScriptHostObject>& found) {
   std::vector<ReferenceSuggestion> pericopes;
   if (!found) return pericopes;
@@ -81,20 +93,6 @@ std::vector<ReferenceSuggestion> ReadPericopes(const std::shared_ptr<ScriptHostO
   }
   return pericopes;
 }
-
-// "{x, y}" as the report window writes a press.
-std::optional<ViewPoint> PointFromString(const std::string& text) {
-  double x = 0;
-  double y = 0;
-  if (std::sscanf(text.c_str(), " {%lf ,%lf }", &x, &y) != 2) return std::nullopt;
-  return ViewPoint{x, y};
-}
-
-bool Contains(const ViewRect& rect, ViewPoint point) {
-  return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
-
-}  // namespace
 
 StudyReportBox StudyReport(StudyReportKind kind) {
   switch (kind) {

@@ -107,6 +107,11 @@ struct ReferenceSuggestion {
   friend bool operator==(const ReferenceSuggestion&, const ReferenceSuggestion&) = default;
 };
 
+// The sections of a pericope sets' answer (`VPericopes`: Count, Item; each
+// `VPericope`: Title, Reference, PericopeSetName, PericopeSetIndex); none
+// for a null answer, and none (logged) when reading it fails.
+std::vector<ReferenceSuggestion> ReadPericopes(const std::shared_ptr<platform::ScriptHostObject>& found);
+
 class ReportReferenceBox {
  public:
   static constexpr const char* kFieldId = "toolbarTextField";
