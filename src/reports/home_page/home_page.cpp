@@ -9,6 +9,7 @@
 #include "core/script/script_arguments.h"
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
+#include "core/util/describe_thrown.h"
 #include "core/xml/xml_chars.h"
 #include "core/xml/xml_dom.h"
 #include "core/xml/xml_string.h"
@@ -381,9 +382,9 @@ void VHomePage::setToggle(const std::string& sectionID, const std::string& displ
     home_.defaults->set(section.key, displayState == "block");
     try {
       home_.defaults->save();
-    } catch (const std::exception& error) {
+    } catch (...) {
       // Kept for this run all the same.
-      log(kLogError, std::string("Could not save the home page's sections: ") + error.what());
+      log(kLogError, "Could not save the home page's sections: " + util::DescribeCurrentException());
     }
     return;
   }
@@ -513,8 +514,8 @@ void VHomePage::lookUpPericopes(const std::string& text) {
       found =
           ReadPericopes(isReference ? sets->findReferenceInAllSets(parsed.reference, kPericopeResults, "")
                                     : sets->matchTitleInAllSets(text, kPericopeResults, kTitleMinimumScore, "similar"));
-    } catch (const std::exception& error) {
-      log(kLogError, std::string("Pericope search failed: ") + error.what());
+    } catch (...) {
+      log(kLogError, "Pericope search failed: " + util::DescribeCurrentException());
     }
   }
   auto render = [&](const std::string& reference) {
@@ -625,8 +626,8 @@ void VHomePage::searchAgentResultsForResource(searchui::SearchAgent& agent, cons
   XmlDom::XmlElement filled;
   try {
     filled = agent.results(shape.GetDocumentElement());
-  } catch (const std::exception& error) {
-    log(kLogError, std::string("Home Page could not read the topic results: ") + error.what());
+  } catch (...) {
+    log(kLogError, "Home Page could not read the topic results: " + util::DescribeCurrentException());
     return;
   }
   if (filled.IsNull()) return;
