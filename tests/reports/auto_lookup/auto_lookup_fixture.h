@@ -19,6 +19,7 @@
 #include "platform/user_defaults.h"
 #include "reports/auto_lookup/auto_lookup_controller.h"
 #include "reports/bibliography_fixture.h"
+#include "reports/recording_page.h"
 #include "support/temp_home.h"
 
 namespace vestamar::test {
@@ -72,7 +73,7 @@ class LookupResourceWindow final : public reswindow::ResourceController {
 
 // A page that records what it is told and answers the enabled queries
 // from `enabled`.
-inline constexpr const char* kLookupRecordingPage = R"(
+inline constexpr char kLookupRecordingPage[] = R"(
 var actions = [];
 var enabled = {};
 var UI = {
@@ -81,16 +82,7 @@ var UI = {
 };
 )";
 
-class RecordedLookup final : public reports::VAutoLookupReportController {
- public:
-  using reports::VAutoLookupReportController::VAutoLookupReportController;
-
- protected:
-  void windowScriptObjectAvailable(platform::ScriptEngine& engine) override {
-    reports::VAutoLookupReportController::windowScriptObjectAvailable(engine);
-    engine.evaluate(kLookupRecordingPage, "page.js");
-  }
-};
+using RecordedLookup = RecordingPage<reports::VAutoLookupReportController, kLookupRecordingPage>;
 
 class AutoLookupWorld {
  public:

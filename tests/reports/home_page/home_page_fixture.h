@@ -28,6 +28,7 @@
 #include "platform/user_defaults.h"
 #include "platform/web/page_host.h"
 #include "reports/home_page/home_page.h"
+#include "reports/recording_page.h"
 #include "support/temp_home.h"
 
 namespace vestamar::test {
@@ -178,7 +179,7 @@ class HomeNews final : public shell::NewsFeeds {
 };
 
 // A page that records every call of the window, as "Name|arg|arg".
-inline constexpr const char* kHomeRecordingPage = R"(
+inline constexpr char kHomeRecordingPage[] = R"(
 var calls = [];
 var option = 'passage';
 function record(name, args) {
@@ -196,16 +197,7 @@ function PericopeSearchResultsFoundFinished() { record('PericopeSearchResultsFou
 var Kit = { setMarkup: function () { record('setMarkup', arguments); return true; } };
 )";
 
-class RecordedHomePage final : public reports::VHomePage {
- public:
-  using reports::VHomePage::VHomePage;
-
- protected:
-  void windowScriptObjectAvailable(platform::ScriptEngine& engine) override {
-    reports::VHomePage::windowScriptObjectAvailable(engine);
-    engine.evaluate(kHomeRecordingPage, "page.js");
-  }
-};
+using RecordedHomePage = RecordingPage<reports::VHomePage, kHomeRecordingPage>;
 
 class HomePageWorld {
  public:

@@ -14,6 +14,7 @@
 
 #include "reports/bibliography_fixture.h"
 #include "reports/passage_guide/passage_guide_controller.h"
+#include "reports/recording_page.h"
 
 namespace vestamar::test {
 
@@ -59,22 +60,13 @@ class GuideCollections final : public searchui::Collections {
 };
 
 // A page that records what it is told.
-inline constexpr const char* kGuideRecordingPage = R"(
+inline constexpr char kGuideRecordingPage[] = R"(
 var actions = [];
 var UI = { OnExecuteAction: function (action) { actions.push(action); } };
 )";
 
 // The window running a recording page.
-class RecordedGuide final : public reports::VPassageGuideController {
- public:
-  using reports::VPassageGuideController::VPassageGuideController;
-
- protected:
-  void windowScriptObjectAvailable(platform::ScriptEngine& engine) override {
-    reports::VPassageGuideController::windowScriptObjectAvailable(engine);
-    engine.evaluate(kGuideRecordingPage, "page.js");
-  }
-};
+using RecordedGuide = RecordingPage<reports::VPassageGuideController, kGuideRecordingPage>;
 
 class PassageGuideWorld {
  public:
