@@ -30,6 +30,7 @@
 #include "platform/web/page_script_context.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
+#include "reports/compare_versions/compare_versions_controller.h"
 #include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/passage_guide/passage_guide_controller.h"
 #include "reports/program_reports.h"
@@ -144,6 +145,8 @@ class Program {
                                                     &reports::ProgramPassageGuideServices);
     RegisterTimed<reports::VParallelBibleVersionsController>(*reportWindows, "VParallelBibleVersionsController",
                                                              &reports::ProgramParallelVersionsServices);
+    RegisterTimed<reports::VCompareParallelBibleVersionsController>(
+        *reportWindows, "VCompareParallelBibleVersionsController", &reports::ProgramParallelVersionsServices);
     RegisterTimed<reports::VBibleWordStudyController>(*reportWindows, "VBibleWordStudyController",
                                                       &reports::ProgramWordStudyServices);
     reportsRegistered = std::make_unique<frontend::Registration<reports::Reports>>(*reportWindows);

@@ -21,7 +21,7 @@
 
 namespace reports {
 
-class VCompareParallelBibleVersionsController final : public VParallelBibleVersionsController {
+class VCompareParallelBibleVersionsController : public VParallelBibleVersionsController {
  public:
   static constexpr const char* kReportName = "ReportParallelVersesCompare";
   static constexpr const char* kCaption = "Compare Parallel Bible Versions";
