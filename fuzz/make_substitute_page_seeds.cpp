@@ -50,14 +50,15 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "substitute_page";
   using vestamar::test::writeFile;
-  writeFile(folder / "about_script",
-            Seed("/l/X.qelhvr",
-                 Metadata("", "<about><p onclick=\"steal()\">Plain words</p><script>steal()</script></about>"),
-                 kEveryCall));
+  writeFile(
+      folder / "about_script",
+      Seed("/l/X.qelhvr", Metadata("", "<about><p onclick=\"steal()\">Plain words</p><script>steal()</script></about>"),
+           kEveryCall));
   writeFile(folder / "copyright_picture",
             Seed("/l/X.qelhvr",
-                 Metadata("", "<copyright type=\"standard\">Public <img src=\"x\" onerror=\"steal()\"/>domain"
-                              "</copyright><copyright type=\"extended\"></copyright>"),
+                 Metadata("",
+                          "<copyright type=\"standard\">Public <img src=\"x\" onerror=\"steal()\"/>domain"
+                          "</copyright><copyright type=\"extended\"></copyright>"),
                  kEveryCall));
   writeFile(folder / "quoted_paths",
             Seed("/l/it');steal('.qelhvr", Metadata("", "<image type=\"front-cover\" path=\"a');steal('.png\"/>"),

@@ -97,10 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t before = commands.size();
     std::string text;
     switch (call) {
-      case 0: swap.getLoadResource(); break;
-      case 1: swap.getDisplayBibliographicInfo(); break;
-      case 2: swap.getDisplayCopyrightInfo(); break;
-      case 3: swap.getDisplayAdvancedInfo(); break;
+      case 0:
+        swap.getLoadResource();
+        break;
+      case 1:
+        swap.getDisplayBibliographicInfo();
+        break;
+      case 2:
+        swap.getDisplayCopyrightInfo();
+        break;
+      case 3:
+        swap.getDisplayAdvancedInfo();
+        break;
       case 4:
         text = input.text(input.next());
         swap.getMoreInfo(text);

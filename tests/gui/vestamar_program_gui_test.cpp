@@ -2656,9 +2656,9 @@ TEST_F(VestamarProgramGui, AboutResourceShowsTheKjvsMetadata) {
   const fs::path library = home_ / "sample-library";
   // The citation comes in the library's "Standard" style.
   fs::create_directories(library / "CitationFormats");
-  fs::copy_file(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "CitationFormats" /
-                    "Standard.qelcit",
-                library / "CitationFormats" / "Standard.qelcit");
+  fs::copy_file(
+      fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "CitationFormats" / "Standard.qelcit",
+      library / "CitationFormats" / "Standard.qelcit");
   const GPid program = spawn({"--exec", "report|name=AboutResource|res=SAMPLE:KJV"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
@@ -2691,8 +2691,7 @@ TEST_F(VestamarProgramGui, HelpAboutTheMakerOpensCompanyInformationOnVestamar) {
   EXPECT_EQ(waitTextIn(pid, "Company Information", "companyPopup", "The Vestamar Project"), "The Vestamar Project")
       << log();
   const std::string page = waitPageText(pid, "reportWindow", "Vestamar is");
-  EXPECT_NE(page.find("Vestamar is a desktop library for reading, searching and studying the Bible"),
-            std::string::npos)
+  EXPECT_NE(page.find("Vestamar is a desktop library for reading, searching and studying the Bible"), std::string::npos)
       << page;
   // Chosen from the pull-down, the company names the window.
   ASSERT_EQ(ask({"click", pid, "Company Information", "companyPopup"}), "done");
