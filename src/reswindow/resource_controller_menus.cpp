@@ -26,7 +26,8 @@ constexpr std::string_view kActions[] = {"copy:",
                                          "toggleBibleTextOnly:",
                                          "toggleInlineStrongs:",
                                          "setAsBookmark:",
-                                         "addToFavorites:"};
+                                         "addToFavorites:",
+                                         "aboutThisResource:"};
 // The context menu's actions on the reference an entry carries.
 constexpr std::string_view kContextActions[] = {
     context_actions::kWordLink,  context_actions::kWordLinkSummary, context_actions::kVerb,
@@ -53,8 +54,9 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
   }
 
   bool validateMenuEntry(platform::ui::MenuEntry& entry) override {
-    // Any window can be kept as a place, whatever it shows.
-    if (entry.action == "setAsBookmark:" || entry.action == "addToFavorites:") return true;
+    // Any window can be kept as a place, and told about, whatever it shows.
+    if (entry.action == "setAsBookmark:" || entry.action == "addToFavorites:" || entry.action == "aboutThisResource:")
+      return true;
     if (owner_.hasSubstituteView()) return false;
     if (const ContentsPane* outline = outlineTaking(entry.action)) return outline->validateMenuEntry(entry);
     if (entry.action == "copy:") return owner_.textView_ && owner_.textView_->hasSelection();
@@ -99,6 +101,8 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
       owner_.setAsBookmark(sender.tag);
     } else if (action == "addToFavorites:") {
       owner_.addToFavorites();
+    } else if (action == "aboutThisResource:") {
+      owner_.aboutThisResource();
     } else if (action == "setLink:") {
       const LinkSender link{sender.title, sender.tag, true};
       owner_.setLink(&link);

@@ -2649,8 +2649,9 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
   EXPECT_EQ(waitForExit(program), 0);
 }
 
-// About This Resource for the KJV shows what its metadata says: title,
-// about text, citation, copyright, data types and where the file lies.
+// Library ▸ About This Resource in the KJV's window shows what its metadata
+// says: title, about text, citation, copyright, data types and where the
+// file lies.
 TEST_F(VestamarProgramGui, AboutResourceShowsTheKjvsMetadata) {
   useSampleLibrary();
   const fs::path library = home_ / "sample-library";
@@ -2659,9 +2660,11 @@ TEST_F(VestamarProgramGui, AboutResourceShowsTheKjvsMetadata) {
   fs::copy_file(
       fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "CitationFormats" / "Standard.qelcit",
       library / "CitationFormats" / "Standard.qelcit");
-  const GPid program = spawn({"--exec", "report|name=AboutResource|res=SAMPLE:KJV"});
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
+  ASSERT_EQ(ask({"click", pid, "King James Version", "Library"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "AboutThisResource"}), "done");
   const std::optional<Extents> about = waitShowing(pid, "reportWindow");
   ASSERT_TRUE(about) << log();
   const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";

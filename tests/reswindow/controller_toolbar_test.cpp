@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "kjv_controller_window.h"
 #include "core/unicode/utf8.h"
+#include "kjv_controller_window.h"
 #include "platform/ui/fake/fake_control.h"
-#include "platform/ui/menu_validator.h"
-#include "platform/view/device.h"
-#include "reswindow/resource_display.h"
 #include "platform/ui/fake/fake_toolbar.h"
 #include "platform/ui/fake/fake_window.h"
+#include "platform/ui/menu_validator.h"
+#include "platform/view/device.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/resource_display.h"
 #include "reswindow/resource_toolbar.h"
 #include "reswindow/resource_window_preferences.h"
 #include "window_selection.h"
@@ -193,8 +193,6 @@ TEST_F(ControllerToolbarTest, LinkSetZoomContentsAndNext) {
   EXPECT_EQ("Romans 8:26 (KJV)", controller->getDescriptiveTitle());
 }
 
-
-
 TEST_F(ControllerToolbarTest, TheWindowsMenuActions) {
   auto controller = OpenKjv();
   ASSERT_TRUE(controller->isOpen());
@@ -223,12 +221,20 @@ TEST_F(ControllerToolbarTest, TheWindowsMenuActions) {
 
   target->performAction("performBack:", back);
   EXPECT_EQ("Genesis 1:1 (KJV)", controller->getDescriptiveTitle());
-  // Nothing while a page stands in for the text.
+  // Nothing while a page stands in for the text, but About This Resource,
+  // which tells of the resource whatever the window shows.
   controller->showSubstituteView("ResourceNotFound", shell::VVestamarParameters("jump|res=x"), false);
   platform::ui::MenuEntry forward = entry("performForward:");
   EXPECT_FALSE(target->validateMenuEntry(forward));
+  platform::ui::MenuEntry about = entry("aboutThisResource:");
+  ASSERT_TRUE(target->respondsToAction("aboutThisResource:"));
+  EXPECT_TRUE(target->validateMenuEntry(about));
+  fixture_.commands.clear();
+  target->performAction("aboutThisResource:", about);
+  EXPECT_EQ(fixture_.commands,
+            std::vector<std::string>{"report|name=AboutResource|res=" +
+                                     std::string(reswindow_testing::ControllerFixture::kResourceId)});
 }
-
 
 // When items overflow the toolbar, their menu forms stand for them.
 TEST_F(ControllerToolbarTest, OverflowingItemsAreTheirMenuForms) {

@@ -108,6 +108,7 @@ std::shared_ptr<Menu> libraryMenu(const Builder& b) {
                  b.item("InformationWindow", "Information Window", "openInformationWindow:", "i"),
                  b.item("InformationContextual", "Show Information", "openInformationWindowContextual:", "i",
                         kKeyCommand | kKeyShift),
+                 b.item("AboutThisResource", "About This Resource", "aboutThisResource:"),
                  b.item("Alerts", "Alerts", "openVestamarAlertsWindow:"), separator, favourites, separator,
                  b.item("ResourceInstaller", "Install Resources...", "openResourceInstaller:")});
 }
