@@ -32,9 +32,9 @@ namespace vestamar::swordimport {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using test::U16;
 using test::U8;
+using ::testing::HasSubstr;
 
 class RealSample : public ::testing::Test {
  protected:
@@ -77,8 +77,8 @@ class RealSample : public ::testing::Test {
 
 TEST_F(RealSample, EveryWebVerseEqualsTheExport) {
   EXPECT_THAT(logs_, HasSubstr("WEB: 31100 verses"));
-  std::string osis = kjvimport::ExportOsis(
-      kjvimport::FindSwordModule(kjvimport::kSystemSwordRoot, "WEB", "sword-text-web"));
+  std::string osis =
+      kjvimport::ExportOsis(kjvimport::FindSwordModule(kjvimport::kSystemSwordRoot, "WEB", "sword-text-web"));
   kjvimport::RepairDivineNameMarkers(osis);
   kjvimport::VerseElementsToMilestones(osis);
   kjvimport::OsisBookNumbers books(kjvimport::test::DefaultNames());
@@ -95,7 +95,10 @@ TEST_F(RealSample, EveryWebVerseEqualsTheExport) {
     const std::u16string reference = U16("bible." + std::to_string(verse.book) + "." + std::to_string(verse.chapter) +
                                          "." + std::to_string(verse.verse));
     const std::string found = opened.TextOf(reference);
-    const bool same = verse.text.empty() ? found != "<no range>" : found == U8(verse.text);
+    // Each verse opens with its number, kept from its text by a no-break
+    // space.
+    const std::string label = std::to_string(verse.verse) + "\u00a0";
+    const bool same = verse.text.empty() ? found != "<no range>" : found == label + U8(verse.text);
     if (!same && ++failures <= 5) ADD_FAILURE() << verse.osisId << ": \"" << found << "\"";
   }
   EXPECT_EQ(failures, 0);
@@ -105,7 +108,8 @@ TEST_F(RealSample, TheKjvAndTheDictionariesOpen) {
   test::OpenedSample kjv(File("KJV"));
   ASSERT_TRUE(kjv.opened());
   EXPECT_EQ(kjv.Id(), "SAMPLE:KJV");
-  EXPECT_THAT(kjv.TextOf(u"bible.64.3.16"), HasSubstr("For God so loved the world, that he gave his only begotten Son"));
+  EXPECT_THAT(kjv.TextOf(u"bible.64.3.16"),
+              HasSubstr("For God so loved the world, that he gave his only begotten Son"));
 
   test::OpenedSample greek(File("StrongsGreek"));
   ASSERT_TRUE(greek.opened());
