@@ -87,6 +87,25 @@ TEST_F(TopicBrowserTest, TopicsBeginningWithTheTextAreListedOnceEach) {
   EXPECT_FALSE(browser().isSearchingTopics());
 }
 
+TEST_F(TopicBrowserTest, TopicsDifferingOnlyInCaseAreOneWhateverTheScript) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* other;  // sorts between the two forms' letters
+  };
+  const Case cases[] = {{"Grace", "GRACE", "grab"}, {"Γάζα", "γάζα", "γαζοφυλάκιον"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    topics = {{"SAMPLE:KJV", {c.first}}, {"SAMPLE:WEB", {c.other, c.second}}};
+    searchFor("x");
+    reportTopics(lastAgent(), {"SAMPLE:KJV", "SAMPLE:WEB"});
+    const Rows shown = topicTable().shownRows();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(c.first)), 1);
+    EXPECT_EQ(browser().resourcesForTopic(c.second), (Rows{"SAMPLE:KJV", "SAMPLE:WEB"}));
+  }
+}
+
 TEST_F(TopicBrowserTest, BlankTextStartsNoSearch) {
   for (const char* text : {"", "  ", "\t\n"}) {
     SCOPED_TRACE(text);

@@ -1,10 +1,11 @@
 #include "searchui/browsers/browser_parts.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/log/log.h"
 #include "core/script/script_xml.h"
+#include "core/unicode/case_mapping.h"
+#include "core/unicode/utf8.h"
 #include "frontend/command_parameters.h"
 #include "frontend/registry.h"
 #include "frontend/shell.h"
@@ -32,16 +33,13 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 }  // namespace
 
 std::string LowerCased(const std::string& text) {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-  return lower;
+  std::u16string wide = unicode::Utf16(text);
+  WideStrLowerInPlace(wide.data());
+  return unicode::Utf8(wide);
 }
 
 int CompareIgnoringCase(const std::string& left, const std::string& right) {
-  const std::string a = LowerCased(left);
-  const std::string b = LowerCased(right);
-  return a < b ? -1 : (b < a ? 1 : 0);
+  return WideStrNCompareNoCase(unicode::Utf16(left).c_str(), unicode::Utf16(right).c_str(), 0xFFFFFFFFu);
 }
 
 std::string CollectionChoices::fill(const std::optional<std::string>& stored) {
@@ -147,14 +145,18 @@ std::string ResourceRange(std::vector<std::string> resourceIDs) {
   return range;
 }
 
-XmlDom::XmlElement LoadQuery(const std::string& text, const char* facility) {
+XmlDom::XmlElement LoadDocument(const std::string& text, const char* facility) {
   VXmlDocument document;
   if (!document.loadXml(text)) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, facility, "Invalid search query: %s", text.c_str());
+    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, facility, "Not a well-formed document: %s", text.c_str());
     return {};
   }
-  if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, facility, "Issuing query: %s", text.c_str());
   return document.documentElement();
+}
+
+XmlDom::XmlElement LoadQuery(const std::string& text, const char* facility) {
+  if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, facility, "Issuing query: %s", text.c_str());
+  return LoadDocument(text, facility);
 }
 
 std::vector<BrowserRow> RowsFromResults(const XmlDom::XmlElement& answer, const std::string& resourceID,

@@ -76,8 +76,10 @@ class CollectionChoices {
 
 // "<resource resource-id="…"/>" per ID, sorted ignoring case, IDs escaped.
 std::string ResourceRange(std::vector<std::string> resourceIDs);
-// A query text loaded into a document; a null element (logged under the
-// facility) when it does not parse.
+// A text loaded into a new document, its root; a null element (logged under
+// the facility) when it does not parse. LoadQuery also logs the query at the
+// debug level.
+XmlDom::XmlElement LoadDocument(const std::string& text, const char* facility);
 XmlDom::XmlElement LoadQuery(const std::string& text, const char* facility);
 
 // One row of a results table: its text, the place it jumps to, and the
@@ -100,7 +102,8 @@ std::vector<BrowserRow> RowsFromResults(const XmlDom::XmlElement& answer, const 
 // Runs the row's jump through the registered command executor, built as a
 // parameter set so no value can change the command.
 void RunJump(const BrowserRow& row);
-// Case-insensitive order of UTF-8 texts (ASCII letters folded).
+// The order of UTF-8 texts ignoring letter case (full case folding): -1, 0
+// or 1; and a text lower-cased, the key of texts that differ only in case.
 int CompareIgnoringCase(const std::string& left, const std::string& right);
 std::string LowerCased(const std::string& text);
 

@@ -84,7 +84,7 @@ VReferenceBrowserController::VReferenceBrowserController(BrowserServices service
   registerDefaults(services_.defaults);
   panel_ = MakeBrowserPanel(services_, "referenceBrowserPanel", "Reference Browser", 420, 380,
                             kReferenceBrowserAutosaveName);
-  panel_->setContent(Layout::box(
+  Layout content = Layout::box(
       "referenceBrowserContent", true,
       {Layout::box("setRow", false,
                    {Layout::label("collectionLabel", "Search in:"), Layout::popUpButton("collectionPopup")}),
@@ -95,7 +95,9 @@ VReferenceBrowserController::VReferenceBrowserController(BrowserServices service
        Layout::box("optionRow", false,
                    {Layout::checkBox("keepOpenCheck", "Keep open"),
                     Layout::checkBox("linkToActiveWindowCheck", "Link to active window"),
-                    Layout::button("helpButton", "Help")})}));
+                    Layout::button("helpButton", "Help")})});
+  content.padding = 10;
+  panel_->setContent(content);
   collectionPopup_ = panel_->control("collectionPopup");
   typePopup_ = panel_->control("typePopup");
   searchField_ = panel_->control("searchField");
@@ -318,7 +320,7 @@ void VReferenceBrowserController::searchAgentResultsForResource(SearchAgent& age
   const std::string shape =
       "<qel-search-results><results count='' total-count=''><result index='' resource='' article=''><title/>"
       "<reference /><hits><hit pos='' index=''/></hits></result></results></qel-search-results>";
-  const XmlDom::XmlElement templateRoot = LoadQuery(shape, kFacility);
+  const XmlDom::XmlElement templateRoot = LoadDocument(shape, kFacility);
   if (templateRoot.IsNull()) return;
   XmlDom::XmlElement(templateRoot.FindChildElement("results"))
       .SetAttribute(reinterpret_cast<const XmlDom::XChar*>("resource"),

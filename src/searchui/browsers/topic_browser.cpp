@@ -46,7 +46,7 @@ VTopicBrowserController::VTopicBrowserController(BrowserServices services)
       }) {
   registerDefaults(services_.defaults);
   panel_ = MakeBrowserPanel(services_, "topicBrowserPanel", "Topic Browser", 440, 460, kTopicBrowserAutosaveName);
-  panel_->setContent(Layout::box(
+  Layout content = Layout::box(
       "topicBrowserContent", true,
       {Layout::box("setRow", false,
                    {Layout::label("collectionLabel", "Search in:"), Layout::popUpButton("collectionPopup")}),
@@ -58,7 +58,9 @@ VTopicBrowserController::VTopicBrowserController(BrowserServices services)
        Layout::box("articleProgressRow", false,
                    {Layout::progress("articleProgress"), Layout::button("articleStopButton", "Stop")}),
        Layout::box("optionRow", false,
-                   {Layout::checkBox("keepOpenCheck", "Keep open"), Layout::button("helpButton", "Help")})}));
+                   {Layout::checkBox("keepOpenCheck", "Keep open"), Layout::button("helpButton", "Help")})});
+  content.padding = 10;
+  panel_->setContent(content);
   collectionPopup_ = panel_->control("collectionPopup");
   searchField_ = panel_->control("searchField");
   topicTable_ = panel_->control("topicTable");
@@ -326,7 +328,7 @@ void VTopicBrowserController::articlesReported(SearchAgent& agent, const std::st
   const std::string shape =
       "<qel-search-results><results count='' total-count=''><result index='' resource='' article=''><title/>"
       "</result></results></qel-search-results>";
-  const XmlDom::XmlElement templateRoot = LoadQuery(shape, kFacility);
+  const XmlDom::XmlElement templateRoot = LoadDocument(shape, kFacility);
   if (templateRoot.IsNull()) return;
   templateRoot.FindChildElement("results").SetAttribute(reinterpret_cast<const XmlDom::XChar*>("resource"),
                                                         reinterpret_cast<const XmlDom::XChar*>(resourceID.c_str()));
