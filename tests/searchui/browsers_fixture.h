@@ -1,7 +1,8 @@
-// What the browser tests share: a catalogue whose records have sort titles of
-// their own, open resource windows that page, a recording command executor,
-// WordLink's data types, a data type manager that reads a few references, and
-// scripted agents that answer each resource from a table.
+// What the browser tests share: the collections tests' catalogue, its
+// records with sort titles of their own, open resource windows that page, a
+// recording command executor, WordLink's data types, a data type manager that
+// reads a few references, and scripted agents that answer each resource from
+// a table.
 #pragma once
 
 #include <map>
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "collections_fixture.h"
 #include "core/xml/xml_dom.h"
 #include "frontend/bridge.h"
-#include "frontend/catalogue_stub.h"
 #include "frontend/command_parameters.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
@@ -31,52 +32,6 @@
 #include "support/temp_home.h"
 
 namespace browsers_testing {
-
-class Record final : public shell::Resource {
- public:
-  Record(std::string id, std::string title, std::string sortTitle)
-      : id_(std::move(id)), title_(std::move(title)), sort_(std::move(sortTitle)) {}
-  const platform::ScriptClass& scriptClass() const override {
-    static const platform::ScriptClass kClass{"Record", {}, {}};
-    return kClass;
-  }
-  const std::string& resourceID() const override { return id_; }
-  const std::string& version() const override { return none_; }
-  const std::string& fullPathToFile() const override { return none_; }
-  const std::string& preferredTitle() const override { return title_; }
-  const std::string& preferredSortTitle() const override { return sort_; }
-  const std::string& abbreviatedResourceTitle() const override { return none_; }
-  const std::vector<std::string>& resourceTypes() const override { return types_; }
-  const std::vector<shell::VResourceDataType>& supportedDataTypes() const override { return dataTypes_; }
-  const std::string& metadataXML() const override { return none_; }
-  bool hasResourceTypeWithPrefix(std::string_view, bool) const override { return false; }
-
- private:
-  std::string id_, title_, sort_, none_;
-  std::vector<std::string> types_;
-  std::vector<shell::VResourceDataType> dataTypes_;
-};
-
-class Catalogue final : public vestamar::test::CatalogueStub {
- public:
-  shell::ResourceRef add(const std::string& id, const std::string& title, const std::string& sortTitle) {
-    auto record = std::make_shared<Record>(id, title, sortTitle);
-    records_[id] = record;
-    return record;
-  }
-  shell::ResourceRef resourceForResourceID(const std::string& id) const override {
-    const auto found = records_.find(id);
-    return found == records_.end() ? nullptr : found->second;
-  }
-  std::vector<shell::ResourceRef> installedResources() const override {
-    std::vector<shell::ResourceRef> all;
-    for (const auto& entry : records_) all.push_back(entry.second);
-    return all;
-  }
-
- private:
-  std::map<std::string, shell::ResourceRef> records_;
-};
 
 // A resource window that only knows its reference.
 class PagingWindow final : public reswindow::ResourceController {
@@ -267,7 +222,7 @@ class BrowsersFixture {
   platform::ui::FakeToolkit toolkit;
   platform::NotificationCenter center;
   platform::UserDefaults defaults{home.root() / "defaults.plist"};
-  Catalogue catalogue;
+  collections_testing::FakeCatalogue catalogue;
   frontend::Registration<shell::ResourceManager> catalogueRegistered{catalogue};
   OpenWindows windows;
   frontend::Registration<shell::AppController> windowsRegistered{windows};
