@@ -202,10 +202,9 @@ void RunJump(const BrowserRow& row) {
 }
 
 platform::ui::TableCell RowTable::objectValue(const std::string&, int row) {
-  const std::vector<std::string> texts = texts_();
-  if (row < 0 || static_cast<std::size_t>(row) >= texts.size()) return {};
+  if (row < 0 || static_cast<std::size_t>(row) >= count_()) return {};
   platform::ui::TableCell cell;
-  cell.text = texts[static_cast<std::size_t>(row)];
+  cell.text = text_(static_cast<std::size_t>(row));
   cell.toolTip = cell.text;
   return cell;
 }

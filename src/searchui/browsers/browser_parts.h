@@ -108,15 +108,17 @@ int CompareIgnoringCase(const std::string& left, const std::string& right);
 std::string LowerCased(const std::string& text);
 
 // A one-column table's rows, each cell with its text as tool tip (the
-// column cuts long texts at the tail).
+// column cuts long texts at the tail); read from the owner's list.
 class RowTable final : public platform::ui::TableDataSource {
  public:
-  explicit RowTable(std::function<std::vector<std::string>()> texts) : texts_(std::move(texts)) {}
-  int numberOfRows() override { return static_cast<int>(texts_().size()); }
+  RowTable(std::function<std::size_t()> count, std::function<const std::string&(std::size_t)> text)
+      : count_(std::move(count)), text_(std::move(text)) {}
+  int numberOfRows() override { return static_cast<int>(count_()); }
   platform::ui::TableCell objectValue(const std::string& column, int row) override;
 
  private:
-  std::function<std::vector<std::string>()> texts_;
+  std::function<std::size_t()> count_;
+  std::function<const std::string&(std::size_t)> text_;
 };
 
 // What both panels answer as windows: a workspace entry of "Type",

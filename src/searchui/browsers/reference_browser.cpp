@@ -75,12 +75,10 @@ void VReferenceBrowserController::registerDefaults(platform::UserDefaults& defau
 }
 
 VReferenceBrowserController::VReferenceBrowserController(BrowserServices services)
-    : BrowserWindow("ReferenceBrowser", "dialog-bar|name=GoToReference"), services_(services), table_([this] {
-        std::vector<std::string> texts;
-        texts.reserve(searchHits_.size());
-        for (const BrowserRow& row : searchHits_) texts.push_back(row.hitTitle);
-        return texts;
-      }) {
+    : BrowserWindow("ReferenceBrowser", "dialog-bar|name=GoToReference"),
+      services_(services),
+      table_([this] { return searchHits_.size(); },
+             [this](std::size_t row) -> const std::string& { return searchHits_[row].hitTitle; }) {
   registerDefaults(services_.defaults);
   panel_ = MakeBrowserPanel(services_, "referenceBrowserPanel", "Reference Browser", 420, 380,
                             kReferenceBrowserAutosaveName);

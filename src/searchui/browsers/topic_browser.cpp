@@ -37,13 +37,10 @@ void VTopicBrowserController::registerDefaults(platform::UserDefaults& defaults)
 VTopicBrowserController::VTopicBrowserController(BrowserServices services)
     : BrowserWindow("TopicBrowser", "dialog-bar|name=GoToTopic"),
       services_(services),
-      topicRows_([this] { return topicResults_; }),
-      articleRows_([this] {
-        std::vector<std::string> texts;
-        texts.reserve(articleResults_.size());
-        for (const BrowserRow& row : articleResults_) texts.push_back(row.hitTitle);
-        return texts;
-      }) {
+      topicRows_([this] { return topicResults_.size(); },
+                 [this](std::size_t row) -> const std::string& { return topicResults_[row]; }),
+      articleRows_([this] { return articleResults_.size(); },
+                   [this](std::size_t row) -> const std::string& { return articleResults_[row].hitTitle; }) {
   registerDefaults(services_.defaults);
   panel_ = MakeBrowserPanel(services_, "topicBrowserPanel", "Topic Browser", 440, 460, kTopicBrowserAutosaveName);
   Layout content = Layout::box(
