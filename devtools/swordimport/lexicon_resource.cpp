@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,8 @@
 #include "ixbuild/word_breaks.h"
 #include "kjvimport/kjv_text.h"
 #include "kjvimport/kjv_title.h"
+#include "searchindex/term.h"
+#include "searchindex/topic_index.h"
 #include "support/article_index_writer.h"
 #include "support/article_record_writer.h"
 #include "support/book_index_writer.h"
@@ -182,6 +185,10 @@ std::u16string Reference(const std::u16string& dataType, std::uint32_t number) {
 
 }  // namespace
 
+bool TopicOrder::operator()(const std::u16string& a, const std::u16string& b) const {
+  return SearchUtil::CTopicIndex::TopicCollator{}(SearchUtil::CTerm(a), SearchUtil::CTerm(b));
+}
+
 Lexicon ReadLexicon(const std::vector<ImpEntry>& entries, char testament) {
   Lexicon lexicon;
   lexicon.entries.reserve(entries.size());
@@ -207,6 +214,10 @@ ixbuild::Corpus MakeLexiconCorpus(const Lexicon& lexicon, const std::u16string& 
   ixbuild::Corpus corpus;
   corpus.dataTypes = {{dataType, ixbuild::DataTypeIndexKind::kPoints, true}};
   const std::u16string language(lexicon.language.begin(), lexicon.language.end());
+  // Words the topic index takes for one ("Γάζα", "γάζα") are one topic,
+  // named as first met.
+  std::map<std::u16string, std::u16string, TopicOrder> topics;
+  const auto topicNamed = [&topics](const std::u16string& word) { return topics.emplace(word, word).first->second; };
   for (const LexiconEntry& entry : lexicon.entries) {
     ixbuild::Article& article = corpus.articles.emplace_back();
     article.name = LexiconHeading(entry);
@@ -229,6 +240,10 @@ ixbuild::Corpus MakeLexiconCorpus(const Lexicon& lexicon, const std::u16string& 
     unit.chapter = static_cast<std::uint32_t>(corpus.articles.size() - 1);
     unit.book = 0;
     article.references.push_back({Reference(dataType, entry.number), unit.span});
+    // The entry's number and word are its topics, so a topic search finds
+    // the entry by either.
+    article.topics.push_back({u"topics", kjvimport::LemmaWord(entry.testament, entry.number)});
+    if (!entry.headword.empty()) article.topics.push_back({u"topics", topicNamed(entry.headword)});
     article.words = ixbuild::FindWords(article.text, article.language);
     std::erase_if(article.words,
                   [&](const ixbuild::TextSpan& word) { return word.start < start || word.end() > start + length; });

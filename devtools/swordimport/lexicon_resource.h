@@ -27,9 +27,16 @@ struct Lexicon {
 // entry before, which is dropped. Throws kjvimport::ImportError.
 Lexicon ReadLexicon(const std::vector<ImpEntry>& entries, char testament);
 
+// Whether the topic index orders topic `a` before `b` (topics neither
+// orders before the other are one topic to it).
+struct TopicOrder {
+  bool operator()(const std::u16string& a, const std::u16string& b) const;
+};
+
 // The search index's corpus: an article per entry, its heading first (no
 // words), then its paragraphs, each ended by one unit, the reference
-// "<dataType>.<number>" over the text.
+// "<dataType>.<number>" over the text, and its number ("G0025") and word
+// ("ἀγαπάω") as topics of the list "topics".
 ixbuild::Corpus MakeLexiconCorpus(const Lexicon& lexicon, const std::u16string& dataType);
 
 // The container's bytes, the same for the same input; `extraEntries` (name,

@@ -304,6 +304,20 @@ void ShellParts::openSearchDialog(const shell::SearchRequest& request) {
   WindowOpeners::openSearchDialog(request);
 }
 
+void ShellParts::openReferenceBrowser(const std::string& reference) {
+  if (frontend::isRegistered<searchui::SearchWindows>() &&
+      frontend::implementation<searchui::SearchWindows>().openReferenceBrowser(reference))
+    return;
+  WindowOpeners::openReferenceBrowser(reference);
+}
+
+void ShellParts::openTopicBrowser(const std::string& reference) {
+  if (frontend::isRegistered<searchui::SearchWindows>() &&
+      frontend::implementation<searchui::SearchWindows>().openTopicBrowser(reference))
+    return;
+  WindowOpeners::openTopicBrowser(reference);
+}
+
 void ShellParts::openInformationWindow() {
   reports::InformationWindow* information = frontend::isRegistered<reports::Reports>()
                                                 ? frontend::implementation<reports::Reports>().informationWindow()

@@ -117,6 +117,9 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openMyLibrary() override;
   // The basic search goes to the registered search windows' dialog.
   void openSearchDialog(const shell::SearchRequest& request) override;
+  // The browsers of the registered search windows, with the typed text.
+  void openReferenceBrowser(const std::string& reference = {}) override;
+  void openTopicBrowser(const std::string& reference = {}) override;
   // The one information window of the reports, shown and made key.
   void openInformationWindow() override;
   // Through the report windows' pages: a print report for a resource

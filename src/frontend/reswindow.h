@@ -57,6 +57,8 @@ class ResourceController : public frontend::WindowController {
   virtual bool goToSearchArticle(const std::string& article, const std::string& hit, const std::string& navID) = 0;
   // Steps: 1 first, 2 last, 3 previous, 4 next, by a unit such as "chapter".
   virtual bool goToRelative(int step, const std::string& unit, const std::string& navID) = 0;
+  // The reference at the window's current position; nothing when it has none.
+  virtual std::optional<std::string> referenceForCurrentPosition() { return std::nullopt; }
 
   // Shows the named substitute page in place of the text, the command
   // handed to the page.

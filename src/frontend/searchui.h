@@ -196,6 +196,12 @@ class SearchWindows {
                                        const std::string& /*groupName*/) {
     return false;
   }
+
+  // The reference browser and the topic browser, floating panels made on
+  // first use and brought to the front; a text that is not empty becomes
+  // their search text. False while there are no panels.
+  virtual bool openReferenceBrowser(const std::string& /*text*/) { return false; }
+  virtual bool openTopicBrowser(const std::string& /*text*/) { return false; }
 };
 
 }  // namespace searchui

@@ -362,7 +362,7 @@ class VResourceController final : public ResourceController,
   // The "HVR-AOL:" position of the window; none without a display.
   std::optional<std::string> getPosition() const;
   std::string getDescriptiveTitle() { return navigator_.getDescriptiveTitle(); }
-  std::optional<std::string> referenceForCurrentPosition() { return navigator_.referenceForCurrentPosition(); }
+  std::optional<std::string> referenceForCurrentPosition() override { return navigator_.referenceForCurrentPosition(); }
   std::vector<std::string> referencesForCurrentPosition() { return navigator_.referencesForCurrentPosition(); }
   const std::string& navType() const { return navigator_.navType(); }
   ResourceNavigator& navigator() { return navigator_; }

@@ -126,6 +126,28 @@ TEST_F(ShellPartsTest, BasicSearchRunsTheSearchWindowsDialog) {
   EXPECT_EQ(toolkit.modalWindow(), nullptr);
 }
 
+// Go > Go To Reference and Library > Topic Browser show the search windows'
+// floating panels; a reference handed to the opener becomes their text.
+TEST_F(ShellPartsTest, TheBrowsersOpenFromTheMenusAndTakeTheReference) {
+  start();
+  vestamar::test::CapturedLog log(kLogNotice, vestamar::test::CapturedLog::StandardError::kSwallow);
+  struct Case {
+    const char* item;
+    const char* panel;
+  };
+  for (const Case& c :
+       {Case{"Go/GoToReference", "referenceBrowserPanel"}, Case{"Library/TopicBrowser", "topicBrowserPanel"}}) {
+    SCOPED_TRACE(c.item);
+    EXPECT_TRUE(choose(c.item));
+    EXPECT_TRUE(toolkit.window(c.panel).isVisible());
+  }
+  parts_.openReferenceBrowser("John 3:16");
+  parts_.openTopicBrowser("grace");
+  EXPECT_EQ(toolkit.window("referenceBrowserPanel").fakeControl("searchField").text(), "John 3:16");
+  EXPECT_EQ(toolkit.window("topicBrowserPanel").fakeControl("searchField").text(), "grace");
+  EXPECT_EQ(log.text().find("not yet available"), std::string::npos) << log.text();
+}
+
 // Step 10 makes the application object of pages over the program's own
 // neighbours: registered from then until termination, reading the Shell
 // folder's tables, and keeping the registry's window lists.

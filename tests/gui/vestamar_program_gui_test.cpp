@@ -2713,3 +2713,120 @@ TEST_F(VestamarProgramGui, HelpAboutTheMakerOpensCompanyInformationOnVestamar) {
 }
 
 }  // namespace
+
+namespace {
+
+// Go ▸ Go To Reference over the sample library with the KJV at John 3:16:
+// "John 3:16" finds the verse in the KJV and in the WEB; with "Link to
+// active window" on, moving the KJV to John 3:17 searches that verse; with
+// keep open off, choosing the KJV's row moves the KJV window there and hides
+// the panel. Library ▸ Topic Browser lists the Greek lexicon's headwords
+// beginning with "ἀγα", and choosing ἀγαπάω and its article opens G0025.
+TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenRow) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.", 120s)) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const char* references = "Reference Browser";
+  const char* topics = "Topic Browser";
+  const auto until = [](std::chrono::seconds limit, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line != "-") all.push_back(line);
+    return all;
+  };
+  const auto showing = [&](const char* window, const char* id) {
+    const std::optional<Extents> found = parseExtents(ask({"extents", pid, window, id}));
+    return found && found->showing;
+  };
+  // A menu may be asked before the window takes clicks: asked again while
+  // the panel is not there.
+  const auto open = [&](const char* menu, const char* item, const char* panel) {
+    return until(60s, [&] {
+      if (ask({"click", pid, kjv, menu}) == "done") ask({"click-popup", pid, item});
+      return until(5s, [&] { return showing(panel, "searchField"); });
+    });
+  };
+  // The rows of a table once they are `expected`.
+  const auto rowsBecome = [&](const char* window, const char* table, const std::vector<std::string>& expected) {
+    std::vector<std::string> rows;
+    until(60s, [&] {
+      rows = lines(ask({"cells-in", pid, window, table}));
+      return rows == expected;
+    });
+    return rows;
+  };
+  // Typed and searched; the press is asked again while the panel shows no
+  // search (a loaded machine may miss the first).
+  const auto search = [&](const char* window, const char* text, const char* table) {
+    ASSERT_EQ(ask({"set-text", pid, window, "searchField", text}), "done");
+    ASSERT_TRUE(until(60s, [&] {
+      ask({"click", pid, window, "searchButton"});
+      return until(5s, [&] { return !lines(ask({"cells-in", pid, window, table})).empty(); });
+    })) << log();
+  };
+  // A click on the middle of a row, as a user chooses it; the pointer then
+  // rests away from any text.
+  const auto clickRow = [&](const char* window, const char* table, int row) {
+    int x = 0, y = 0, width = 0, height = 0;
+    const std::string box = ask({"cell-box", pid, window, table, std::to_string(row)});
+    if (std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) != 4) return box;
+    const std::string clicked =
+        ask({"mouse", std::to_string(x + width / 2) + "," + std::to_string(y + height / 2), "b1c"});
+    ask({"mouse", "5,5"});
+    return clicked;
+  };
+  ASSERT_TRUE(until(60s, [&] { return ask({"active", pid, kjv}) != "-"; })) << log();
+
+  ASSERT_TRUE(open("Go", "GoToReference", references)) << log();
+  EXPECT_EQ(ask({"text-in", pid, references, "typePopup"}), "Bible");
+  search(references, "John 3:16", "resultsTable");
+  const std::vector<std::string> both = {"John 3 [John 3:16] (King James Version)",
+                                         "John 3 [John 3:16] (World English Bible)"};
+  EXPECT_EQ(rowsBecome(references, "resultsTable", both), both) << log();
+  saveScreen({0, 0, 1240, 984}, "reference-browser.png");
+
+  ASSERT_EQ(ask({"click", pid, references, "linkToActiveWindowCheck"}), "done");
+  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", "John 3:17"}), "done");
+  EXPECT_TRUE(until(60s, [&] { return ask({"text-in", pid, references, "searchField"}) == "John 3:17"; })) << log();
+  const std::vector<std::string> next = {"John 3 [John 3:17] (King James Version)",
+                                         "John 3 [John 3:17] (World English Bible)"};
+  EXPECT_EQ(rowsBecome(references, "resultsTable", next), next) << log();
+  ASSERT_EQ(ask({"click", pid, references, "linkToActiveWindowCheck"}), "done");
+
+  search(references, "John 3:16", "resultsTable");
+  ASSERT_EQ(rowsBecome(references, "resultsTable", both), both) << log();
+  ASSERT_EQ(ask({"click", pid, references, "keepOpenCheck"}), "done");
+  ASSERT_EQ(clickRow(references, "resultsTable", 0), "done");
+  EXPECT_TRUE(until(60s, [&] { return ask({"text-in", pid, kjv, "passageText1"}) == "John 3:16"; })) << log();
+  EXPECT_TRUE(until(20s, [&] { return !showing(references, "searchField"); })) << "the panel stays";
+
+  ASSERT_TRUE(open("Library", "TopicBrowser", topics)) << log();
+  search(topics, "ἀγα", "topicTable");
+  const std::vector<std::string> words = {"ἀγάπη", "ἀγαπάω"};
+  const std::vector<std::string> listed = rowsBecome(topics, "topicTable", words);
+  saveScreen({0, 0, 1240, 984}, "topic-browser.png");
+  ASSERT_EQ(listed, words) << log();
+  ASSERT_EQ(clickRow(topics, "topicTable", 1), "done");
+  const std::vector<std::string> article = {"G0025 ἀγαπάω (Strong's Greek Dictionary)"};
+  ASSERT_EQ(rowsBecome(topics, "articleTable", article), article) << log();
+  ASSERT_EQ(clickRow(topics, "articleTable", 0), "done");
+  const char* greek = "Strong's Greek Dictionary";
+  EXPECT_TRUE(until(60s, [&] { return ask({"text-in", pid, greek, "passageText1"}) == "G0025"; })) << log();
+  saveScreen({0, 0, 1240, 984}, "topic-browser-jump.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

@@ -22,7 +22,9 @@ namespace collections_testing {
 
 class FakeRecord final : public shell::Resource {
  public:
-  FakeRecord(std::string id, std::string title) : id_(std::move(id)), title_(std::move(title)) {}
+  // Without a sort title the title sorts.
+  FakeRecord(std::string id, std::string title, std::string sortTitle = {})
+      : id_(std::move(id)), title_(std::move(title)), sort_(sortTitle.empty() ? title_ : std::move(sortTitle)) {}
 
   const platform::ScriptClass& scriptClass() const override {
     static const platform::ScriptClass kClass{"FakeRecord", {}, {}};
@@ -32,7 +34,7 @@ class FakeRecord final : public shell::Resource {
   const std::string& version() const override { return none_; }
   const std::string& fullPathToFile() const override { return none_; }
   const std::string& preferredTitle() const override { return title_; }
-  const std::string& preferredSortTitle() const override { return title_; }
+  const std::string& preferredSortTitle() const override { return sort_; }
   const std::string& abbreviatedResourceTitle() const override { return none_; }
   const std::vector<std::string>& resourceTypes() const override { return types_; }
   const std::vector<shell::VResourceDataType>& supportedDataTypes() const override { return dataTypes_; }
@@ -42,6 +44,7 @@ class FakeRecord final : public shell::Resource {
  private:
   std::string id_;
   std::string title_;
+  std::string sort_;
   std::string none_;
   std::vector<std::string> types_;
   std::vector<shell::VResourceDataType> dataTypes_;
@@ -49,8 +52,8 @@ class FakeRecord final : public shell::Resource {
 
 class FakeCatalogue final : public vestamar::test::CatalogueStub {
  public:
-  shell::ResourceRef add(const std::string& id, const std::string& title) {
-    auto record = std::make_shared<FakeRecord>(id, title);
+  shell::ResourceRef add(const std::string& id, const std::string& title, const std::string& sortTitle = {}) {
+    auto record = std::make_shared<FakeRecord>(id, title, sortTitle);
     records_[id] = record;
     return record;
   }

@@ -336,5 +336,34 @@ TEST(LexiconResource, CorpusPutsTheReferenceOverTheEntrysText) {
   for (const auto& word : agapao.words) EXPECT_GE(word.start, span.start);
 }
 
+// Each entry's number and word are its topics; words the topic index orders
+// as one ("Γάζα", "γάζα") are one topic under the first one's name, else
+// the index could not be built.
+TEST(LexiconResource, EntriesNumbersAndWordsAreTheirTopics) {
+  Lexicon lexicon;
+  for (const auto& [number, word] : std::vector<std::pair<std::uint32_t, std::u16string>>{
+           {1020, u"Γάζα"}, {1021, u"γάζα"}, {1022, u""}, {1023, u"γαζοφυλάκιον"}}) {
+    LexiconEntry& entry = lexicon.entries.emplace_back();
+    entry.number = number;
+    entry.headword = word;
+    entry.paragraphs = {u"text"};
+  }
+  const ixbuild::Corpus corpus = MakeLexiconCorpus(lexicon, u"strongs+g");
+  const std::vector<std::vector<std::string>> expected = {
+      {"G1020", "Γάζα"}, {"G1021", "Γάζα"}, {"G1022"}, {"G1023", "γαζοφυλάκιον"}};
+  ASSERT_EQ(corpus.articles.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    std::vector<std::string> topics;
+    for (const ixbuild::TopicRef& topic : corpus.articles[i].topics) {
+      EXPECT_EQ(U8(topic.list), "topics");
+      topics.push_back(U8(topic.term));
+    }
+    EXPECT_EQ(topics, expected[i]) << i;
+  }
+  ixbuild::BuildOptions options;
+  options.sections = ixbuild::BuildOptions::Sections::kArticles;
+  EXPECT_NO_THROW(ixbuild::BuildIndex(corpus, options));
+}
+
 }  // namespace
 }  // namespace vestamar::swordimport

@@ -296,6 +296,36 @@ bool VSearchWindows::openBasicSearchForGroup(const std::vector<std::string>& res
   return true;
 }
 
+VReferenceBrowserController* VSearchWindows::referenceBrowser() {
+  if (!referenceBrowser_ && dialogServices_)
+    referenceBrowser_ = std::make_unique<VReferenceBrowserController>(BrowserServices{
+        dialogServices_->toolkit, dialogServices_->defaults, dialogServices_->notifications, dialogServices_->help});
+  return referenceBrowser_.get();
+}
+
+VTopicBrowserController* VSearchWindows::topicBrowser() {
+  if (!topicBrowser_ && dialogServices_)
+    topicBrowser_ = std::make_unique<VTopicBrowserController>(BrowserServices{
+        dialogServices_->toolkit, dialogServices_->defaults, dialogServices_->notifications, dialogServices_->help});
+  return topicBrowser_.get();
+}
+
+bool VSearchWindows::openReferenceBrowser(const std::string& text) {
+  VReferenceBrowserController* browser = referenceBrowser();
+  if (browser == nullptr) return false;
+  browser->openReferenceBrowserWindow();
+  if (!text.empty()) browser->setReferenceString(text);
+  return true;
+}
+
+bool VSearchWindows::openTopicBrowser(const std::string& text) {
+  VTopicBrowserController* browser = topicBrowser();
+  if (browser == nullptr) return false;
+  browser->openTopicBrowserWindow();
+  if (!text.empty()) browser->setReferenceString(text);
+  return true;
+}
+
 std::shared_ptr<SearchAgent> VSearchWindows::makeSearchAgent(SearchAgentDelegate* delegate) {
   return VSearchAgent::create(loop_, delegate);
 }

@@ -27,6 +27,8 @@
 #include "platform/event_loop.h"
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
+#include "searchui/browsers/reference_browser.h"
+#include "searchui/browsers/topic_browser.h"
 #include "searchui/dialogs/basic_search.h"
 
 namespace KardoRes {
@@ -169,11 +171,18 @@ class VSearchWindows final : public SearchWindows {
   bool openBasicSearchForGroup(const std::vector<std::string>& resourceIDs, const std::string& groupName) override;
   // The dialog, made on first use; null without the dialog services.
   VBasicSearchController* basicSearch();
+  bool openReferenceBrowser(const std::string& text) override;
+  bool openTopicBrowser(const std::string& text) override;
+  // The browsers, made on first use; null without the dialog services.
+  VReferenceBrowserController* referenceBrowser();
+  VTopicBrowserController* topicBrowser();
 
  private:
   platform::EventLoop& loop_;
   std::optional<BasicSearchServices> dialogServices_;
   std::unique_ptr<VBasicSearchController> basicSearch_;
+  std::unique_ptr<VReferenceBrowserController> referenceBrowser_;
+  std::unique_ptr<VTopicBrowserController> topicBrowser_;
 };
 
 }  // namespace searchui

@@ -1,0 +1,98 @@
+// The reference and topic browsers in the program over the sample library:
+// the program's own agents, data types and WordLink search the imported
+// excerpts, checked against the importer's oracle.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/registry.h"
+#include "kjvimport/kjv_oracle.h"
+#include "platform/ui/fake/fake_control.h"
+#include "platform/ui/fake/fake_table_view.h"
+#include "platform/ui/fake/fake_window.h"
+#include "program_fixture.h"
+#include "searchui/agent/search_agent.h"
+#include "support/files.h"
+
+namespace program_testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Rows = std::vector<std::string>;
+
+// Turns the program's loop until the search is over (60 s at most).
+template <class Browser, class Searching>
+bool WaitForSearch(ProgramInProcess& program, Browser& browser, Searching searching) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    program.toolkit().fakeLoop().advance(100ms);
+    if (!(browser.*searching)()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+searchui::VSearchWindows& Windows() {
+  return dynamic_cast<searchui::VSearchWindows&>(frontend::implementation<searchui::SearchWindows>());
+}
+
+TEST(ProgramBrowsers, AStrongsNumberIsFoundInTheOraclesKjvVersesAndInTheDictionary) {
+  ProgramInProcess program;
+  ASSERT_TRUE(Windows().openReferenceBrowser("G25"));
+  searchui::VReferenceBrowserController& browser = *Windows().referenceBrowser();
+  platform::ui::FakeWindow& panel = program.toolkit().window("referenceBrowserPanel");
+  platform::ui::FakeControl& types = panel.fakeControl("typePopup");
+  const Rows titles = types.rows();
+  const auto greek = std::find(titles.begin(), titles.end(), "Strong's Greek");
+  ASSERT_NE(greek, titles.end()) << ::testing::PrintToString(titles);
+  types.clickRow(static_cast<int>(greek - titles.begin()));
+  ASSERT_TRUE(panel.fakeControl("searchButton").isEnabled());
+  panel.fakeControl("searchButton").click({1, 1});
+  ASSERT_TRUE(WaitForSearch(program, browser, &searchui::VReferenceBrowserController::isSearching));
+
+  const auto oracle = vestamar::kjvimport::Oracle::Scan(
+      vestamar::test::readFileText(std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml"));
+  const auto& verses = oracle.Strongs().at({'G', 25});
+  ASSERT_FALSE(verses.empty());
+  Rows kjv, dictionary;
+  for (const std::string& row : panel.fakeControl("resultsTable").fakeTable()->shownRows()) {
+    if (row.ends_with(" (King James Version)")) kjv.push_back(row);
+    if (row.ends_with(" (Strong's Greek Dictionary)")) dictionary.push_back(row);
+  }
+  EXPECT_EQ(dictionary, Rows{"G0025 ἀγαπάω [G0025] (Strong's Greek Dictionary)"});
+  ASSERT_EQ(kjv.size(), verses.size()) << ::testing::PrintToString(kjv);
+  // Each verse's chapter and verse ("John.3.16": "3:16") in its row, in order.
+  for (std::size_t i = 0; i < verses.size(); ++i) {
+    const std::string id = oracle.VerseIds()[verses[i]];
+    const std::size_t dot = id.find('.');
+    std::string place = id.substr(dot + 1);
+    place[place.find('.')] = ':';
+    EXPECT_NE(kjv[i].find(place + "] "), std::string::npos) << kjv[i] << " for " << id;
+  }
+}
+
+TEST(ProgramBrowsers, AHeadwordsBeginningListsItsTopicsAndTheChosenOnesArticle) {
+  ProgramInProcess program;
+  ASSERT_TRUE(Windows().openTopicBrowser("ἀγα"));
+  searchui::VTopicBrowserController& browser = *Windows().topicBrowser();
+  platform::ui::FakeWindow& panel = program.toolkit().window("topicBrowserPanel");
+  panel.fakeControl("searchButton").click({1, 1});
+  ASSERT_TRUE(WaitForSearch(program, browser, &searchui::VTopicBrowserController::isSearchingTopics));
+  platform::ui::FakeTableView& topics = *panel.fakeControl("topicTable").fakeTable();
+  ASSERT_EQ(topics.shownRows(), (Rows{"ἀγάπη", "ἀγαπάω"}));
+  topics.clickRow(1);
+  ASSERT_TRUE(WaitForSearch(program, browser, &searchui::VTopicBrowserController::isSearchingArticles));
+  platform::ui::FakeTableView& articles = *panel.fakeControl("articleTable").fakeTable();
+  ASSERT_EQ(articles.shownRows(), Rows{"G0025 ἀγαπάω (Strong's Greek Dictionary)"});
+  // The number finds the same entry.
+  panel.fakeControl("searchField").type("g0025");
+  panel.fakeControl("searchButton").click({1, 1});
+  ASSERT_TRUE(WaitForSearch(program, browser, &searchui::VTopicBrowserController::isSearchingTopics));
+  EXPECT_EQ(topics.shownRows(), Rows{"G0025"});
+}
+
+}  // namespace
+}  // namespace program_testing
