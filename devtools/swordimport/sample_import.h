@@ -19,7 +19,7 @@ namespace vestamar::swordimport {
 
 // Raised whenever what the importer writes changes, so that stamps of older
 // output no longer match.
-inline constexpr int kImporterVersion = 11;
+inline constexpr int kImporterVersion = 12;
 
 // The committed front covers, "<module name>.png" (make_covers.sh draws
 // them).
