@@ -196,6 +196,9 @@ class SearchWindows {
                                        const std::string& /*groupName*/) {
     return false;
   }
+  // The Bible search dialog, run application-modally, for a Bible (empty:
+  // none) and a term (empty: none). False while there is no dialog.
+  virtual bool openBibleSearch(const std::string& /*resourceID*/, const std::string& /*term*/) { return false; }
 };
 
 }  // namespace searchui

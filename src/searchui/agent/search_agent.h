@@ -28,6 +28,7 @@
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
 #include "searchui/dialogs/basic_search.h"
+#include "searchui/dialogs/bible_search.h"
 
 namespace KardoRes {
 class CTarnwellSearcher;
@@ -169,11 +170,16 @@ class VSearchWindows final : public SearchWindows {
   bool openBasicSearchForGroup(const std::vector<std::string>& resourceIDs, const std::string& groupName) override;
   // The dialog, made on first use; null without the dialog services.
   VBasicSearchController* basicSearch();
+  bool openBibleSearch(const std::string& resourceID, const std::string& term) override;
+  // Made on first use; null without the dialog services, the data types or
+  // the Bible tools.
+  VBibleSearchController* bibleSearch();
 
  private:
   platform::EventLoop& loop_;
   std::optional<BasicSearchServices> dialogServices_;
   std::unique_ptr<VBasicSearchController> basicSearch_;
+  std::unique_ptr<VBibleSearchController> bibleSearch_;
 };
 
 }  // namespace searchui
