@@ -85,15 +85,9 @@ class BasicSearchTest : public ::testing::Test, public collections_testing::Coll
     dialog();
     return *collections_;
   }
-  // Runs the dialog with the user's steps done inside its modal run; the
-  // steps end it, else a failed test would never return.
   void run(std::function<void()> steps) {
-    toolkit.fakeLoop().after(120ms, std::move(steps));
-    toolkit.fakeLoop().after(10s, [this] {
-      if (toolkit.abortModal()) ADD_FAILURE() << "the steps left the dialog open";
-    });
-    dialog().displayDialog();
-    EXPECT_EQ(toolkit.modalWindow(), nullptr);
+    search_dialog_testing::RunWithSteps(
+        toolkit, [this] { dialog().displayDialog(); }, std::move(steps));
   }
   platform::ui::FakeControl& control(const char* id) { return toolkit.window("basicSearchPanel").fakeControl(id); }
   Rows rows() { return control("searchTarget").rows(); }

@@ -4,6 +4,10 @@
 // help that records its anchors.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +17,23 @@
 #include "frontend/searchui.h"
 #include "frontend/shell.h"
 #include "frontend/window_controller.h"
+#include "platform/ui/fake/fake_toolkit.h"
 #include "reswindow/search_windows_fake.h"
 
 namespace search_dialog_testing {
+
+// Runs a dialog (`display`) with the user's steps done inside its modal
+// run; the steps end it, else a failed test would never return.
+inline void RunWithSteps(platform::ui::FakeToolkit& toolkit, const std::function<void()>& display,
+                         std::function<void()> steps) {
+  using namespace std::chrono_literals;
+  toolkit.fakeLoop().after(120ms, std::move(steps));
+  toolkit.fakeLoop().after(10s, [&toolkit] {
+    if (toolkit.abortModal()) ADD_FAILURE() << "the steps left the dialog open";
+  });
+  display();
+  EXPECT_EQ(toolkit.modalWindow(), nullptr);
+}
 
 // Keeps every query it is given, as XML text.
 class RecordingAgent final : public searchui::SearchAgent {

@@ -27,7 +27,6 @@ constexpr char kFacility[] = "SearchDialog";
 constexpr char kAllResourcesTitle[] = "All Resources";
 constexpr char kSpecialTarget[] = "SPE";
 constexpr TargetListKind kTargetList{kAllResourcesTitle, "Open Resources", false};
-constexpr std::chrono::milliseconds kTurn{50};
 constexpr platform::ViewSize kSize{480, 170};
 
 void LogLine(int level, const std::string& text) {
@@ -110,13 +109,7 @@ VBasicSearchController::VBasicSearchController(BasicSearchServices services) : s
       PreviousSearchesServices{services_.toolkit, services_.notifications, services_.help},
       saved ? std::move(saved->previousSearches) : std::vector<PreviousSearchItem>());
 
-  const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    window_->setFrame({area.x + (area.width - kSize.width) / 2, area.y + (area.height - kSize.height) / 2, kSize.width,
-                       kSize.height});
-  }
-  window_->setFrameAutosaveName(kBasicSearchAutosaveName, services_.defaults, screens);
+  PlaceSearchDialog(services_.toolkit, *window_, kSize, kBasicSearchAutosaveName, services_.defaults);
   updateCollectionPopup();
 
   const auto observe = [this](const char* name, std::function<void()> handler) {
@@ -150,14 +143,7 @@ void VBasicSearchController::displayDialog() {
   if (session_ != nullptr) return;  // already running
   searchFieldTextChanged();
   searchPending_ = false;
-  std::unique_ptr<platform::ui::ModalSession> session = services_.toolkit.beginModalSession(*window_);
-  session_ = session.get();
-  searchField_->grabFocus();
-  while (session->runOnce() == platform::ui::ModalSession::kContinues) services_.toolkit.loop().runFor(kTurn);
-  session->end();
-  session_ = nullptr;
-  if (previousSearches_->panel().isShown()) previousSearches_->panel().end(platform::ui::kModalAborted);
-  window_->hide();
+  RunSearchDialog(services_.toolkit, *window_, *searchField_, *previousSearches_, session_);
   const bool search = std::exchange(searchPending_, false);
   if (search) runSearch();
   if (const std::optional<SearchDialogState> saved = ReadSearchDialogState(services_.defaults, kBasicSearchDefault))
@@ -307,13 +293,7 @@ std::string VBasicSearchController::savedTarget() const {
   return saved && saved->target ? *saved->target : std::string(kAllTarget);
 }
 
-void VBasicSearchController::basicSearchHelp() {
-  if (services_.help != nullptr) {
-    services_.help->openHelpAnchor("SearchMenuItem");
-  } else {
-    LogLine(kLogWarning, "No help is installed for SearchMenuItem");
-  }
-}
+void VBasicSearchController::basicSearchHelp() { OpenSearchHelp(services_.help, "SearchMenuItem"); }
 
 void VBasicSearchController::openPreviousSearches() {
   previousSearches_->update();

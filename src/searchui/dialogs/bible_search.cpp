@@ -26,7 +26,6 @@ using platform::ui::Layout;
 constexpr char kFacility[] = "SearchDialog";
 constexpr char kSpecialRange[] = "Special";
 constexpr TargetListKind kTargetList{"All Bibles", "Open Bibles", true};
-constexpr std::chrono::milliseconds kTurn{50};
 constexpr platform::ViewSize kSize{520, 230};
 
 void LogLine(int level, const std::string& text) {
@@ -88,13 +87,7 @@ VBibleSearchController::VBibleSearchController(BibleSearchServices services) : s
     return session_ == nullptr;
   };
 
-  const std::vector<platform::ui::Screen> screens = common.toolkit.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    window_->setFrame({area.x + (area.width - kSize.width) / 2, area.y + (area.height - kSize.height) / 2, kSize.width,
-                       kSize.height});
-  }
-  window_->setFrameAutosaveName(kBibleSearchAutosaveName, common.defaults, screens);
+  PlaceSearchDialog(common.toolkit, *window_, kSize, kBibleSearchAutosaveName, common.defaults);
 
   shell::Help* help = common.help;
   customRange_ = std::make_unique<VCustomRangeController>(
@@ -143,14 +136,7 @@ void VBibleSearchController::displayDialog() {
   searchFieldTextChanged();
   updateCollectionPopup();
   searchPending_ = false;
-  std::unique_ptr<platform::ui::ModalSession> session = services_.common.toolkit.beginModalSession(*window_);
-  session_ = session.get();
-  searchField_->grabFocus();
-  while (session->runOnce() == platform::ui::ModalSession::kContinues) services_.common.toolkit.loop().runFor(kTurn);
-  session->end();
-  session_ = nullptr;
-  if (previousSearches_->panel().isShown()) previousSearches_->panel().end(platform::ui::kModalAborted);
-  window_->hide();
+  RunSearchDialog(services_.common.toolkit, *window_, *searchField_, *previousSearches_, session_);
   if (std::exchange(searchPending_, false)) runSearch();
 }
 
@@ -372,13 +358,7 @@ void VBibleSearchController::cancelSearch() {
   customRange_->updateOldSelectedRangeWrite(0);
 }
 
-void VBibleSearchController::openBibleHelp() {
-  if (services_.common.help != nullptr) {
-    services_.common.help->openHelpAnchor("BibleSearchMenuItem");
-  } else {
-    LogLine(kLogWarning, "No help is installed for BibleSearchMenuItem");
-  }
-}
+void VBibleSearchController::openBibleHelp() { OpenSearchHelp(services_.common.help, "BibleSearchMenuItem"); }
 
 // --- Previous searches ---
 

@@ -1,5 +1,8 @@
 #include "searchui/dialogs/search_targets.h"
 
+#include <chrono>
+#include <memory>
+
 #include "core/log/log.h"
 #include "frontend/registry.h"
 #include "frontend/reports.h"
@@ -7,6 +10,10 @@
 #include "frontend/shell.h"
 #include "frontend/window_controller.h"
 #include "platform/property_list.h"
+#include "platform/ui/modal_session.h"
+#include "platform/ui/sheet.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
 #include "platform/user_defaults.h"
 
 namespace searchui {
@@ -201,6 +208,38 @@ reports::SearchResultsWindow* ResultsWindowForSearch(bool biblePage, const char*
   if (results == nullptr && LogLevelEnabled(kLogError))
     VLogMessage(kLogError, "SearchDialog", std::string(dialogName) + ": no search results window to search in");
   return results;
+}
+
+void PlaceSearchDialog(platform::ui::Toolkit& toolkit, platform::ui::Window& window, platform::ViewSize size,
+                       const char* autosaveName, platform::UserDefaults& defaults) {
+  const std::vector<platform::ui::Screen> screens = toolkit.screens();
+  if (!screens.empty()) {
+    const platform::ViewRect area = screens.front().workArea;
+    window.setFrame(
+        {area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2, size.width, size.height});
+  }
+  window.setFrameAutosaveName(autosaveName, defaults, screens);
+}
+
+void RunSearchDialog(platform::ui::Toolkit& toolkit, platform::ui::Window& window, platform::ui::Control& focus,
+                     VPreviousSearchesController& previousSearches, platform::ui::ModalSession*& session) {
+  constexpr std::chrono::milliseconds kTurn{50};
+  std::unique_ptr<platform::ui::ModalSession> running = toolkit.beginModalSession(window);
+  session = running.get();
+  focus.grabFocus();
+  while (running->runOnce() == platform::ui::ModalSession::kContinues) toolkit.loop().runFor(kTurn);
+  running->end();
+  session = nullptr;
+  if (previousSearches.panel().isShown()) previousSearches.panel().end(platform::ui::kModalAborted);
+  window.hide();
+}
+
+void OpenSearchHelp(shell::Help* help, const char* anchor) {
+  if (help != nullptr) {
+    help->openHelpAnchor(anchor);
+  } else if (LogLevelEnabled(kLogWarning)) {
+    VLogMessage(kLogWarning, "SearchDialog", std::string("No help is installed for ") + anchor);
+  }
 }
 
 }  // namespace searchui

@@ -18,6 +18,16 @@
 
 namespace platform {
 class UserDefaults;
+struct ViewSize;
+}  // namespace platform
+namespace platform::ui {
+class Control;
+class ModalSession;
+class Toolkit;
+class Window;
+}  // namespace platform::ui
+namespace shell {
+class Help;
 }
 namespace reports {
 class SearchResultsWindow;
@@ -86,5 +96,19 @@ std::string FirstLineOfSearchText(std::string text);
 // results report of that page when it comes to the front. Null (logged
 // under `dialogName`) when there is none.
 reports::SearchResultsWindow* ResultsWindowForSearch(bool biblePage, const char* dialogName);
+
+class VPreviousSearchesController;
+
+// A dialog's window centred on the first screen, then its saved frame (when
+// there is one) applied, so a saved frame wins.
+void PlaceSearchDialog(platform::ui::Toolkit& toolkit, platform::ui::Window& window, platform::ViewSize size,
+                       const char* autosaveName, platform::UserDefaults& defaults);
+// Runs the dialog application-modally, `focus` taking the keyboard, until
+// its session is stopped or aborted; `session` is the running session
+// meanwhile. The previous searches' sheet is closed and the window hidden.
+void RunSearchDialog(platform::ui::Toolkit& toolkit, platform::ui::Window& window, platform::ui::Control& focus,
+                     VPreviousSearchesController& previousSearches, platform::ui::ModalSession*& session);
+// Opens the anchor of the help book; without help, logs that none is there.
+void OpenSearchHelp(shell::Help* help, const char* anchor);
 
 }  // namespace searchui
