@@ -83,8 +83,8 @@ ixbuild::Corpus MakeCorpus(const BibleText& text, bool verseLabels) {
     // the end.
     if (unit.span.length == 0) {
       unit.span.length = 1;
-      const bool lastOfArticle = &verse == &text.verses.back() || (&verse + 1)->book != verse.book ||
-                                 (&verse + 1)->chapter != verse.chapter;
+      const bool lastOfArticle =
+          &verse == &text.verses.back() || (&verse + 1)->book != verse.book || (&verse + 1)->chapter != verse.chapter;
       if (lastOfArticle) article.text.push_back(kVerseSeparator);
     }
     unit.chapter = static_cast<std::uint32_t>(corpus.articles.size() - 1);
@@ -94,6 +94,8 @@ ixbuild::Corpus MakeCorpus(const BibleText& text, bool verseLabels) {
         {Reference(kBibleDataType, {static_cast<std::int32_t>(verse.book), static_cast<std::int32_t>(verse.chapter),
                                     static_cast<std::int32_t>(verse.verse)}),
          unit.span});
+    if (!verse.text.empty())
+      article.fields.push_back({kBibleTextField, {start, static_cast<std::uint32_t>(verse.text.size())}});
     for (const FieldRange& field : verse.fields)
       article.fields.push_back({field.name, {start + field.offset, field.length}});
     for (const StrongsSpan& span : verse.strongs) {
@@ -112,7 +114,8 @@ ixbuild::Corpus MakeCorpus(const BibleText& text, bool verseLabels) {
     });
     lemmas.erase(std::unique(lemmas.begin(), lemmas.end(),
                              [](const auto& a, const auto& b) {
-                               return a.text == b.text && a.span.start == b.span.start && a.span.length == b.span.length;
+                               return a.text == b.text && a.span.start == b.span.start &&
+                                      a.span.length == b.span.length;
                              }),
                  lemmas.end());
     for (ixbuild::TaggedWord& lemma : lemmas) article.taggedWords.push_back(std::move(lemma));

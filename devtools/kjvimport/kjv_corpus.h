@@ -2,8 +2,8 @@
 // heading, then its verses), one unit per verse, the words of the verses as
 // FindWords gives them, a "bible" reference over each verse, a "strongs+h"
 // or "strongs+g" reference over each tagged span and its number as a word of
-// the field "lemma" there ("H0430"), and the verses' fields ("jesus",
-// "title").
+// the field "lemma" there ("H0430"), the field "bible" over each verse's
+// text, and the verses' fields ("jesus", "title").
 #pragma once
 
 #include "ixbuild/corpus.h"

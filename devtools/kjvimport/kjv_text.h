@@ -47,6 +47,8 @@ inline constexpr const char16_t* kJesusField = u"jesus";
 inline constexpr const char16_t* kTitleField = u"title";
 // Tagged words carry their Strong's numbers as words of this field too.
 inline constexpr const char16_t* kLemmaField = u"lemma";
+// The whole text of every verse: Bible searches restrict their terms to it.
+inline constexpr const char16_t* kBibleTextField = u"bible";
 
 struct Verse {
   std::string osisId;  // "Gen.1.1"

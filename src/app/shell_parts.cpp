@@ -301,6 +301,9 @@ void ShellParts::openSearchDialog(const shell::SearchRequest& request) {
               : windows.openBasicSearch(request.resourceID, request.term))
       return;
   }
+  if (request.dialog == shell::SearchRequest::Dialog::kBible && frontend::isRegistered<searchui::SearchWindows>() &&
+      frontend::implementation<searchui::SearchWindows>().openBibleSearch(request.resourceID, request.term))
+    return;
   WindowOpeners::openSearchDialog(request);
 }
 

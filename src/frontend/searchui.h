@@ -202,6 +202,9 @@ class SearchWindows {
   // their search text. False while there are no panels.
   virtual bool openReferenceBrowser(const std::string& /*text*/) { return false; }
   virtual bool openTopicBrowser(const std::string& /*text*/) { return false; }
+  // The Bible search dialog, run application-modally, for a Bible (empty:
+  // none) and a term (empty: none). False while there is no dialog.
+  virtual bool openBibleSearch(const std::string& /*resourceID*/, const std::string& /*term*/) { return false; }
 };
 
 }  // namespace searchui

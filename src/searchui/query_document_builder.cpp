@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kFacility[] = "SearchDialog";
 
+const XmlDom::XChar* X(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
+
 bool LessIgnoringCase(const std::string& left, const std::string& right) {
   const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
   const auto mismatch = std::mismatch(left.begin(), left.end(), right.begin(), right.end(),
@@ -42,16 +44,56 @@ void CleanTextContent(const XmlDom::XmlNode& node) {
       if (value.IsNull()) continue;
       const std::string original(value.chars());
       const std::string cleaned = CleanedTermText(original);
-      if (cleaned != original) child.SetNodeValue(reinterpret_cast<const XmlDom::XChar*>(cleaned.c_str()));
+      if (cleaned != original) child.SetNodeValue(X(cleaned.c_str()));
     } else if (type == XML_ELEMENT_NODE) {
       CleanTextContent(child);
     }
   }
 }
 
+// Every term that stands alone (not grouped, not inside a constraint) gets a
+// "field" constraint, joined with the translation's first constraint under
+// one "and", so the translation's own constraints still hold.
+bool RestrictTermsToField(XmlDom::XmlElement query, const std::string& field) {
+  const XmlDom::XmlNodeList terms = query.SelectNodes(
+      X(".//terms[not(ancestor::constraints)] | .//term[not(ancestor::terms) and not(ancestor::constraints)] | "
+        ".//not-term[not(ancestor::terms) and not(ancestor::constraints)]"));
+  std::vector<std::string> ids;
+  for (unsigned i = 0; i < terms.GetLength(); ++i) {
+    const XmlDom::XmlString id = XmlDom::XmlElement(terms.GetItem(i)).GetAttribute(X("id"));
+    if (id.IsNull() || *id.chars() == '\0') {
+      if (LogLevelEnabled(kLogError))
+        LogMessage(kLogError, kFacility, "A search term has no id to restrict it to the field %s", field.c_str());
+      return false;
+    }
+    ids.emplace_back(id.chars());
+  }
+  XmlDom::XmlDocument document = query.GetOwnerDocument();
+  XmlDom::XmlElement constraints = query.FindChildElement(X("constraints"));
+  if (constraints.IsNull()) {
+    constraints = document.CreateElement(X("constraints"));
+    query.AppendChild(constraints);
+  }
+  XmlDom::XmlElement both = document.CreateElement(X("and"));
+  if (const XmlDom::XmlNode first = constraints.GetFirstChild(); !first.IsNull()) both.AppendChild(first);
+  constraints.AppendChild(both);
+  for (const std::string& id : ids) {
+    XmlDom::XmlElement restriction = document.CreateElement(X("field"));
+    restriction.SetAttribute(X("term"), X(id.c_str()));
+    restriction.SetAttribute(X("name"), X(field.c_str()));
+    both.AppendChild(restriction);
+  }
+  return true;
+}
+
 }  // namespace
 
 XmlDom::XmlElement BuildBasicSearchQuery(std::string_view searchText, std::vector<std::string> resourceIDs) {
+  return BuildSearchQuery(searchText, std::move(resourceIDs), {});
+}
+
+XmlDom::XmlElement BuildSearchQuery(std::string_view searchText, std::vector<std::string> resourceIDs,
+                                    const SearchQueryOptions& options) {
   if (searchText.empty()) return {};
   const std::string queryXml = TranslateAdvancedQueryText(searchText, "en");
   if (queryXml.empty()) return {};
@@ -60,10 +102,16 @@ XmlDom::XmlElement BuildBasicSearchQuery(std::string_view searchText, std::vecto
   std::string resources;
   for (const std::string& resourceID : resourceIDs)
     resources += MorphQueryBuilder::createSearchRangeFromResourceID(resourceID);
+  std::string range = "<range>" + resources + "</range>";
+  if (!options.bibleRange.empty() && options.bibleRange != kWholeBibleRange) {
+    range = std::string("<range") + (options.applyRangeToResult ? " apply-to=\"result\"" : "") + "><reference ref=\"" +
+            PrepareTextForXml(options.bibleRange) + "\">" + resources + "</reference></range>";
+  }
 
   const std::string text = "<qel-search-query><original-query>" + PrepareTextForXml(searchText) +
-                           "</original-query><options><document-level name=\"section\"/></options>" + queryXml +
-                           "<range>" + resources + "</range></qel-search-query>";
+                           "</original-query><options><document-level name=\"" +
+                           PrepareTextForXml(options.documentLevel) + "\"/></options>" + queryXml + range +
+                           "</qel-search-query>";
   VXmlDocument document;
   if (!document.loadXml(text)) {
     if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "Invalid search query: %s", text.c_str());
@@ -72,11 +120,15 @@ XmlDom::XmlElement BuildBasicSearchQuery(std::string_view searchText, std::vecto
   const XmlDom::XmlElement root = document.documentElement();
   // The translation is the one element between the options and the range.
   const XmlDom::XmlNode query = root.FindChildElement("options").GetNextSibling();
-  if (!query.IsNull() && XmlDom::XmlElement(query).GetTagName() != "range") CleanTextContent(query);
+  const bool hasQuery = !query.IsNull() && XmlDom::XmlElement(query).GetTagName() != "range";
+  if (hasQuery && options.cleanTermText) CleanTextContent(query);
+  if (hasQuery && !options.termField.empty() && !RestrictTermsToField(XmlDom::XmlElement(query), options.termField))
+    return {};
 
   if (LogLevelEnabled(kLogDebug)) {
     const XmlDom::XmlString xml = root.GetXml();
-    LogMessage(kLogDebug, kFacility, "Basic Search issuing query: %s", xml.IsNull() ? "" : xml.chars());
+    LogMessage(kLogDebug, kFacility, "%s issuing query: %s",
+               options.termField.empty() ? "Basic Search" : "Bible Search", xml.IsNull() ? "" : xml.chars());
   }
   return root;
 }

@@ -33,4 +33,28 @@ namespace searchui {
 // With debug logging on, logs the document under "SearchDialog".
 XmlDom::XmlElement BuildBasicSearchQuery(std::string_view searchText, std::vector<std::string> resourceIDs);
 
+// The whole Bible as a range string: its range holds the resources directly.
+inline constexpr char kWholeBibleRange[] = "bible.1-87";
+
+// How a dialog's document differs from the basic search's.
+struct SearchQueryOptions {
+  std::string documentLevel = "section";
+  // A range string of the data type "bible": other than the whole Bible, the
+  // resources go into one "reference" element of it inside the range.
+  std::string bibleRange;
+  // With a reference, hits count only inside it ("apply-to" = "result").
+  bool applyRangeToResult = false;
+  // A field every term outside a "terms" group and outside the constraints
+  // is restricted to, by "field" constraints joined with the translation's
+  // own under one "and"; empty: none.
+  std::string termField;
+  // The basic search's cleaning of term text (see above).
+  bool cleanTermText = true;
+};
+
+// BuildBasicSearchQuery with the dialog's differences; also a null element
+// when a term to restrict has no "id" (logged).
+XmlDom::XmlElement BuildSearchQuery(std::string_view searchText, std::vector<std::string> resourceIDs,
+                                    const SearchQueryOptions& options);
+
 }  // namespace searchui

@@ -2830,3 +2830,99 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
 }
 
 }  // namespace
+
+namespace {
+
+// Search ▸ Bible Search over the sample library's KJV and WEB excerpts:
+// "love" in the typed range "John 3", results as verses, over all Bibles.
+// The Bible results page lists exactly the verses of John 3 in which the
+// importer's oracle finds the word, for each Bible, and nothing from the
+// dictionary or other chapters.
+TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRange) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.", 120s)) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const char* dialog = "Bible Search";
+  const auto until = [](std::chrono::seconds limit, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(until(60s, [&] { return ask({"active", pid, kjv}) != "-"; })) << log();
+  const auto dialogShows = [&] {
+    const std::optional<Extents> field = parseExtents(ask({"extents", pid, dialog, "searchField"}));
+    return field && field->showing;
+  };
+  ASSERT_TRUE(until(60s, [&] {
+    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BibleSearch"});
+    return until(5s, dialogShows);
+  })) << log();
+
+  ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "0"}), "done");
+  ASSERT_EQ(ask({"click", pid, dialog, "searchFormat.1"}), "done");
+  ASSERT_EQ(ask({"set-text", pid, dialog, "searchRangeText", "John 3"}), "done");
+  ASSERT_EQ(ask({"set-text", pid, dialog, "searchField", "love"}), "done");
+  ASSERT_TRUE(until(10s, [&] { return ask({"state", pid, dialog, "searchButton"}) == "enabled"; })) << log();
+  ask({"mouse", "5,5"});
+  saveScreen({0, 0, 1240, 984}, "bible-search-dialog.png");
+  ASSERT_TRUE(until(60s, [&] {
+    ask({"click", pid, dialog, "searchButton"});
+    return until(3s, [&] { return !dialogShows(); });
+  })) << log();
+
+  // Per Bible, the oracle's verses of John 3 with the word.
+  std::vector<std::pair<std::string, std::vector<std::string>>> expected;
+  for (const auto& [title, exported] : {std::pair{"King James Version", "kjv/excerpt.osis.xml"},
+                                        std::pair{"World English Bible", "sword/web_excerpt.osis.xml"}}) {
+    std::vector<std::string> verses;
+    for (const std::string& verse :
+         vestamar::test::LoveFromOracle(readText(fs::path(VESTAMAR_TEST_DATA_DIR) / exported)).verses)
+      if (verse.rfind("bible.64.3.", 0) == 0) verses.push_back("John 3:" + verse.substr(11));
+    ASSERT_FALSE(verses.empty()) << title;
+    expected.emplace_back(title, verses);
+  }
+
+  std::string page;
+  const bool listed = until(120s, [&] {
+    page = ask({"page-text", pid, "webView"});
+    return page.find(expected.back().first) != std::string::npos;
+  });
+  saveScreen({0, 0, 1240, 984}, "bible-search-results.png");
+  ASSERT_TRUE(listed) << page << "\n" << log();
+  std::vector<std::string> lines;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  // The summary; per Bible its heading, then a reference and its verse per
+  // result (the verse opening with its number).
+  std::size_t total = 0;
+  for (const auto& [title, verses] : expected) total += verses.size();
+  std::vector<std::string> wanted{std::to_string(total) + (total == 1 ? " result" : " results")};
+  for (const auto& [title, verses] : expected) {
+    wanted.push_back(title + " (" + std::to_string(verses.size()) + ")");
+    for (const std::string& verse : verses) {
+      wanted.push_back(verse);
+      wanted.push_back(verse.substr(verse.find(':') + 1) + " ");
+    }
+  }
+  ASSERT_EQ(lines.size(), wanted.size()) << page;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool verseText = wanted[i].back() == ' ';
+    if (verseText) {
+      EXPECT_EQ(lines[i].rfind(wanted[i], 0), 0u) << lines[i];
+      EXPECT_NE(lines[i].find("love"), std::string::npos) << lines[i];
+    } else {
+      EXPECT_EQ(lines[i], wanted[i]);
+    }
+  }
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

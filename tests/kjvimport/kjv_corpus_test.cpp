@@ -21,6 +21,31 @@ ixbuild::Corpus ExcerptCorpus() {
   return MakeCorpus(ReadOsisExport(test::Excerpt(), books));
 }
 
+std::vector<ixbuild::FieldSpan> FieldsBesidesBibleText(const ixbuild::Article& article) {
+  std::vector<ixbuild::FieldSpan> fields = article.fields;
+  std::erase_if(fields, [](const ixbuild::FieldSpan& field) { return field.name == kBibleTextField; });
+  return fields;
+}
+
+// Every verse's text, and only it, is the field "bible": the chapter
+// heading and verse labels stay outside, so Bible searches find text words.
+TEST(KjvCorpus, EachVerseTextIsTheBibleField) {
+  OsisBookNumbers books(test::DefaultNames());
+  const BibleText text = ReadOsisExport(test::Excerpt(), books);
+  for (const bool labels : {false, true}) {
+    SCOPED_TRACE(labels ? "with verse labels" : "plain");
+    const ixbuild::Corpus corpus = MakeCorpus(text, labels);
+    std::vector<std::u16string> fielded;
+    for (const auto& article : corpus.articles)
+      for (const auto& field : article.fields)
+        if (field.name == kBibleTextField) fielded.push_back(article.text.substr(field.span.start, field.span.length));
+    std::vector<std::u16string> verses;
+    for (const Verse& verse : text.verses)
+      if (!verse.text.empty()) verses.push_back(verse.text);
+    EXPECT_EQ(fielded, verses);
+  }
+}
+
 TEST(KjvCorpus, MakesAnArticlePerChapterAndAUnitPerVerse) {
   const ixbuild::Corpus corpus = ExcerptCorpus();
   std::vector<std::string> articles;
@@ -34,11 +59,11 @@ TEST(KjvCorpus, MakesAnArticlePerChapterAndAUnitPerVerse) {
   EXPECT_EQ(articles, (std::vector<std::string>{"Gen.1:5", "Gen.2:1", "Exod.6:2", "Exod.20:1", "Ps.3:2", "John.3:2",
                                                 "Rom.8:5", "Phlm.1:1", "Rev.22:1"}));
   // Chapters and books count from 0 in corpus order.
-  EXPECT_EQ(units, (std::vector<std::string>{"Gen.1.1@0/0", "Gen.1.2@0/0", "Gen.1.3@0/0", "Gen.1.4@0/0", "Gen.1.5@0/0",
-                                             "Gen.2.4@1/0", "Exod.6.2@2/1", "Exod.6.3@2/1", "Exod.20.2@3/1",
-                                             "Ps.3.1@4/2", "Ps.3.2@4/2", "John.3.16@5/3", "John.3.17@5/3",
-                                             "Rom.8.26@6/4", "Rom.8.27@6/4", "Rom.8.28@6/4", "Rom.8.29@6/4",
-                                             "Rom.8.30@6/4", "Phlm.1.25@7/5", "Rev.22.21@8/6"}));
+  EXPECT_EQ(units, (std::vector<std::string>{"Gen.1.1@0/0",   "Gen.1.2@0/0",  "Gen.1.3@0/0",   "Gen.1.4@0/0",
+                                             "Gen.1.5@0/0",   "Gen.2.4@1/0",  "Exod.6.2@2/1",  "Exod.6.3@2/1",
+                                             "Exod.20.2@3/1", "Ps.3.1@4/2",   "Ps.3.2@4/2",    "John.3.16@5/3",
+                                             "John.3.17@5/3", "Rom.8.26@6/4", "Rom.8.27@6/4",  "Rom.8.28@6/4",
+                                             "Rom.8.29@6/4",  "Rom.8.30@6/4", "Phlm.1.25@7/5", "Rev.22.21@8/6"}));
 }
 
 TEST(KjvCorpus, VersesJoinWithoutSharingWordsAndSpansPointIntoTheArticle) {
@@ -92,13 +117,15 @@ TEST(KjvCorpus, GivesEachVerseItsReferenceAndEachTaggedSpanItsNumber) {
                                              "strongs+h.7225=beginning", "strongs+h.430=God", "strongs+h.1254=created",
                                              "strongs+h.8064=heaven", "strongs+h.853=and", "strongs+h.776=earth"}));
   const auto& psalm = corpus.articles[4];
-  ASSERT_EQ(psalm.fields.size(), 1u);
-  EXPECT_EQ(psalm.fields[0].name, u"title");
-  EXPECT_EQ(psalm.text.substr(psalm.fields[0].span.start, 16), u"A Psalm of David");
+  const auto psalmFields = FieldsBesidesBibleText(psalm);
+  ASSERT_EQ(psalmFields.size(), 1u);
+  EXPECT_EQ(psalmFields[0].name, u"title");
+  EXPECT_EQ(psalm.text.substr(psalmFields[0].span.start, 16), u"A Psalm of David");
   const auto& john = corpus.articles[5];
-  ASSERT_EQ(john.fields.size(), 2u);
-  EXPECT_EQ(john.fields[1].name, u"jesus");
-  EXPECT_EQ(john.text.substr(john.fields[1].span.start, 30), u"For God sent not his Son into ");
+  const auto johnFields = FieldsBesidesBibleText(john);
+  ASSERT_EQ(johnFields.size(), 2u);
+  EXPECT_EQ(johnFields[1].name, u"jesus");
+  EXPECT_EQ(john.text.substr(johnFields[1].span.start, 30), u"For God sent not his Son into ");
   EXPECT_EQ(john.references[0].reference, u"bible.64.3.16");
   EXPECT_EQ(john.references[1].reference.rfind(u"strongs+g.", 0), 0u);
   EXPECT_EQ(corpus.articles.back().references[0].reference, u"bible.87.22.21");
@@ -159,7 +186,8 @@ TEST(KjvCorpus, VerseNumbersOpenTheirVersesAndAreNoWords) {
       const std::u16string label = VerseLabel(text.verses[verse]);
       EXPECT_EQ(article.text.substr(span.start, span.length), label + text.verses[verse].text);
       EXPECT_EQ(article.text[span.start - 1], kVerseSeparator);
-      for (const auto& word : article.words) EXPECT_FALSE(word.start >= span.start && word.start < span.start + label.size());
+      for (const auto& word : article.words)
+        EXPECT_FALSE(word.start >= span.start && word.start < span.start + label.size());
     }
     // The verse's reference covers its number too.
     EXPECT_EQ(article.references[0].span.start, article.units[0].span.start);

@@ -7,26 +7,26 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ixbuild/builder.h"
 #include "ixbuild/opened_index.h"
 #include "ixbuild/text_form.h"
+#include "kjv_term_expansion.h"
 #include "kjvimport/kjv_corpus.h"
 #include "kjvimport/kjv_oracle.h"
 #include "real_kjv.h"
-#include "kjv_term_expansion.h"
 #include "searchindex/datatype_index.h"
 
 namespace vestamar::kjvimport {
 namespace {
 
 using ixbuild::Utf8;
-using test::FoldCase;
 using ixbuild::testing::OpenedIndex;
+using test::FoldCase;
 
 // The units (verses) of a posting list, in order. The list kept with its
 // entry stays at its first document: a copy is walked.
@@ -200,16 +200,19 @@ std::vector<std::u16string> FieldSetsIn(OpenedIndex& index, std::u16string_view 
   return sets;
 }
 
-TEST_F(RealKjvIndex, WordsOfJesusAndPsalmTitlesCarryTheirFields) {
+// Every word of verse text is in the field "bible", which Bible searches
+// restrict their terms to; the words of Jesus and psalm titles carry their
+// own fields besides.
+TEST_F(RealKjvIndex, VerseWordsCarryTheBibleFieldAndTheirOwn) {
   const auto& ids = oracle().VerseIds();
   auto verse = [&](const char* id) {
     return static_cast<std::uint32_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
   };
-  EXPECT_EQ(FieldSetsIn(index(), u"loved", verse("John.3.16")), std::vector<std::u16string>{u"jesus"});
-  EXPECT_EQ(FieldSetsIn(index(), u"Psalm", verse("Ps.3.1")), std::vector<std::u16string>{u"title"});
-  // The narrator's words and a psalm's own words carry none.
-  EXPECT_EQ(FieldSetsIn(index(), u"loved", verse("John.13.23")), std::vector<std::u16string>{u""});
-  EXPECT_EQ(FieldSetsIn(index(), u"increased", verse("Ps.3.1")), std::vector<std::u16string>{u""});
+  EXPECT_EQ(FieldSetsIn(index(), u"loved", verse("John.3.16")), std::vector<std::u16string>{u"bible jesus"});
+  EXPECT_EQ(FieldSetsIn(index(), u"Psalm", verse("Ps.3.1")), std::vector<std::u16string>{u"bible title"});
+  // The narrator's words and a psalm's own words carry only the Bible text's.
+  EXPECT_EQ(FieldSetsIn(index(), u"loved", verse("John.13.23")), std::vector<std::u16string>{u"bible"});
+  EXPECT_EQ(FieldSetsIn(index(), u"increased", verse("Ps.3.1")), std::vector<std::u16string>{u"bible"});
 }
 
 TEST_F(RealKjvIndex, TheLastVerseMapsToTheLastChapterAndBook) {

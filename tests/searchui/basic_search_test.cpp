@@ -25,6 +25,7 @@
 #include "query_translation_fixture.h"
 #include "reswindow/search_windows_fake.h"
 #include "search/range/search_range_parser.h"
+#include "search_dialog_fakes.h"
 #include "searchui/dialogs/previous_searches.h"
 
 namespace basic_search_test {
@@ -32,89 +33,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Rows = std::vector<std::string>;
+using search_dialog_testing::Executor;
+using search_dialog_testing::OpenWindows;
+using search_dialog_testing::RecordingHelp;
+using search_dialog_testing::RecordingResultsWindow;
 using searchui::VBasicSearchController;
-
-// Keeps every query it is given, as XML text.
-class RecordingAgent final : public searchui::SearchAgent {
- public:
-  void setQuery(const XmlDom::XmlElement& query) override {
-    queries.emplace_back(query.IsNull() ? "" : query.GetXml().chars());
-  }
-  void startSearch() override { ++starts; }
-  std::int64_t totalResultCount() const override { return 0; }
-  XmlDom::XmlElement results(const XmlDom::XmlElement&) override { return {}; }
-  std::string getTermColor(const std::string&) override { return "#000000"; }
-
-  std::vector<std::string> queries;
-  int starts = 0;
-};
-
-class RecordingResultsWindow final : public frontend::WindowController, public reports::SearchResultsWindow {
- public:
-  frontend::WindowKind windowKind() const override { return frontend::WindowKind::kOther; }
-  void setWindowKey(const std::string& key) override { key_ = key; }
-  const std::string& windowKey() const override { return key_; }
-  platform::ui::Window* window() override { return nullptr; }
-  void showWindow() override {}
-  void makeWindowKeyAndOrderFront() override {}
-
-  int searchStyle() const override { return style; }
-  void setSearchStyle(int value) override { style = value; }
-  searchui::SearchAgent* searchAgent() override { return &agent; }
-  void reloadStandardHTML() override { ++reloads; }
-  bool canGoPrevious() const override { return false; }
-  bool canGoNext() const override { return false; }
-  void previousSearchResult() override {}
-  void nextSearchResult() override {}
-
-  RecordingAgent agent;
-  int style = 0;
-  int reloads = 0;
-
- private:
-  std::string key_;
-};
-
-class OpenWindows final : public reswindow_testing::FakeAppController {
- public:
-  std::vector<std::string> listOfOpenResourceIDs() override { return open; }
-  frontend::WindowController* searchTarget() override { return target; }
-  frontend::WindowController* frontWindowController() override { return front; }
-
-  std::vector<std::string> open;
-  frontend::WindowController* target = nullptr;
-  frontend::WindowController* front = nullptr;
-};
-
-// The report command brings a new results window to the front, unless told
-// to leave the front as it is.
-class Executor final : public shell::CommandExecutor {
- public:
-  explicit Executor(OpenWindows& windows) : windows_(windows) {}
-  bool executeCommand(const shell::VVestamarParameters&) override { return false; }
-  bool executeCommandString(std::string_view command) override {
-    commands.emplace_back(command);
-    if (opensResults && command == "report|name=SearchResultsStandard") {
-      opened = std::make_unique<RecordingResultsWindow>();
-      windows_.front = opened.get();
-    }
-    return true;
-  }
-  platform::ViewPoint latestContextualClickPoint() const override { return {-1, -1}; }
-
-  std::vector<std::string> commands;
-  bool opensResults = true;
-  std::unique_ptr<RecordingResultsWindow> opened;
-
- private:
-  OpenWindows& windows_;
-};
-
-class RecordingHelp final : public shell::Help {
- public:
-  void openHelpAnchor(std::string_view anchor) override { anchors.emplace_back(anchor); }
-  std::vector<std::string> anchors;
-};
 
 std::vector<std::string> RangeOf(const std::string& queryXml) {
   std::string bytes = queryXml;
@@ -162,15 +85,9 @@ class BasicSearchTest : public ::testing::Test, public collections_testing::Coll
     dialog();
     return *collections_;
   }
-  // Runs the dialog with the user's steps done inside its modal run; the
-  // steps end it, else a failed test would never return.
   void run(std::function<void()> steps) {
-    toolkit.fakeLoop().after(120ms, std::move(steps));
-    toolkit.fakeLoop().after(10s, [this] {
-      if (toolkit.abortModal()) ADD_FAILURE() << "the steps left the dialog open";
-    });
-    dialog().displayDialog();
-    EXPECT_EQ(toolkit.modalWindow(), nullptr);
+    search_dialog_testing::RunWithSteps(
+        toolkit, [this] { dialog().displayDialog(); }, std::move(steps));
   }
   platform::ui::FakeControl& control(const char* id) { return toolkit.window("basicSearchPanel").fakeControl(id); }
   Rows rows() { return control("searchTarget").rows(); }

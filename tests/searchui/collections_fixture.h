@@ -3,6 +3,7 @@
 // collections folder in a temporary home that counts its notifications.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -66,6 +67,12 @@ class FakeCatalogue final : public vestamar::test::CatalogueStub {
     for (const auto& entry : records_) all.push_back(entry.second);
     return all;
   }
+  bool isBibleResource(const std::string& id) const override {
+    return std::find(bibles.begin(), bibles.end(), id) != bibles.end();
+  }
+  std::vector<std::string> bibleResourceIDs() override { return bibles; }
+
+  std::vector<std::string> bibles;  // in the order the catalogue lists them
 
  private:
   std::map<std::string, shell::ResourceRef> records_;

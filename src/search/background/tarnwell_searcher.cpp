@@ -18,6 +18,7 @@
 #include "resource/kardo/kardo_resource.h"
 #include "search/notifications/search_notifications.h"
 #include "search/options/resource_search_options.h"
+#include "search/resource_search/data_type_manager_provider.h"
 #include "search/results/resource_results.h"
 #include "search/state/kardo_search_resource.h"
 #include "search/state/kardo_search_state.h"
@@ -46,7 +47,9 @@ XmlDom::XmlElement CopyIntoOwnDocument(const XmlDom::XmlElement& element) {
 // when its search threw.
 class StateInUse {
  public:
-  StateInUse(CKardoNewIndexSearch& search, CKardoSearchState& state) : search_(search) { search_.SetSearchState(&state); }
+  StateInUse(CKardoNewIndexSearch& search, CKardoSearchState& state) : search_(search) {
+    search_.SetSearchState(&state);
+  }
   ~StateInUse() { search_.SetSearchState(nullptr); }
   StateInUse(const StateInUse&) = delete;
   StateInUse& operator=(const StateInUse&) = delete;
@@ -145,9 +148,7 @@ void CTarnwellSearcher::PassGate() {
   gate_.wait(lock, [this] { return !paused_ || state_.load() == kStopped; });
 }
 
-bool CTarnwellSearcher::IsCancelled() {
-  return state_.load() == kStopped || CKardoNewIndexSearch::IsCancelled();
-}
+bool CTarnwellSearcher::IsCancelled() { return state_.load() == kStopped || CKardoNewIndexSearch::IsCancelled(); }
 
 bool CTarnwellSearcher::SearchResources() {
   {
@@ -188,15 +189,18 @@ bool CTarnwellSearcher::SearchResources() {
 
 bool CTarnwellSearcher::SearchResource(const RangeEntry& entry) {
   const std::string identifier = Utf8Of(entry.identifier);
-  CKardoSearchState state;
-  state.SetIdentifier(entry.identifier.c_str());
-
   // A driver of its own, so that the resource is opened afresh and closed
   // with it. The librarian's locations find the file; asking for it also
   // makes sure the shared components are set up.
   CKardoResourceDriver driver;
   if (IQelLibrarian* librarian = GetLibrarian()) driver.SetParent(static_cast<IUnknown*>(librarian));
   if (IUnknown* usable = GetUsableDataTypesImpl()) driver.SetServiceProvider(usable);
+  // The range's references are compared through the run's data type
+  // manager; without one, a reference range would match nothing.
+  CDataTypeManagerProvider provider(driver);
+  CKardoSearchState state;
+  state.SetIdentifier(entry.identifier.c_str());
+  state.SetProvider(&provider);
   void* opened = nullptr;
   driver.OpenResourceByID(entry.identifier.c_str(), IID_IUnknown, &opened);
   auto* resource = dynamic_cast<CKardoResource*>(static_cast<IUnknown*>(opened));

@@ -10,6 +10,9 @@
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
+#include "frontend/bridge.h"
+#include "frontend/data_types.h"
+#include "frontend/registry.h"
 #include "search/background/tarnwell_searcher.h"
 #include "search/notifications/search_notifications.h"
 #include "search/results/term_list_results.h"
@@ -323,6 +326,25 @@ bool VSearchWindows::openTopicBrowser(const std::string& text) {
   if (browser == nullptr) return false;
   browser->openTopicBrowserWindow();
   if (!text.empty()) browser->setReferenceString(text);
+  return true;
+}
+
+VBibleSearchController* VSearchWindows::bibleSearch() {
+  if (!bibleSearch_ && dialogServices_ && frontend::isRegistered<bridge::DataTypeManager>() &&
+      frontend::isRegistered<bridge::BibleTools>()) {
+    bibleSearch_ = std::make_unique<VBibleSearchController>(
+        BibleSearchServices{*dialogServices_, frontend::implementation<bridge::DataTypeManager>(),
+                            frontend::implementation<bridge::BibleTools>()});
+  }
+  return bibleSearch_.get();
+}
+
+bool VSearchWindows::openBibleSearch(const std::string& resourceID, const std::string& term) {
+  VBibleSearchController* dialog = bibleSearch();
+  if (dialog == nullptr) return false;
+  if (!resourceID.empty()) dialog->setTargetResource(resourceID);
+  if (!term.empty()) dialog->setTerm(term);
+  dialog->displayDialog();
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "searchui/browsers/reference_browser.h"
 #include "searchui/browsers/topic_browser.h"
 #include "searchui/dialogs/basic_search.h"
+#include "searchui/dialogs/bible_search.h"
 
 namespace KardoRes {
 class CTarnwellSearcher;
@@ -176,6 +177,10 @@ class VSearchWindows final : public SearchWindows {
   // The browsers, made on first use; null without the dialog services.
   VReferenceBrowserController* referenceBrowser();
   VTopicBrowserController* topicBrowser();
+  bool openBibleSearch(const std::string& resourceID, const std::string& term) override;
+  // Made on first use; null without the dialog services, the data types or
+  // the Bible tools.
+  VBibleSearchController* bibleSearch();
 
  private:
   platform::EventLoop& loop_;
@@ -183,6 +188,7 @@ class VSearchWindows final : public SearchWindows {
   std::unique_ptr<VBasicSearchController> basicSearch_;
   std::unique_ptr<VReferenceBrowserController> referenceBrowser_;
   std::unique_ptr<VTopicBrowserController> topicBrowser_;
+  std::unique_ptr<VBibleSearchController> bibleSearch_;
 };
 
 }  // namespace searchui

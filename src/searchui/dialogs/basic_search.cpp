@@ -14,6 +14,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "searchui/dialogs/previous_searches.h"
+#include "searchui/dialogs/search_targets.h"
 #include "searchui/query/advanced_query_parser.h"
 #include "searchui/query_document_builder.h"
 
@@ -24,38 +25,17 @@ using platform::ui::Layout;
 
 constexpr char kFacility[] = "SearchDialog";
 constexpr char kAllResourcesTitle[] = "All Resources";
-constexpr char kOpenResourcesTitle[] = "Open Resources";
-constexpr char kAllTarget[] = "ALL:all";
-constexpr char kOpenTarget[] = "ALL:open";
 constexpr char kSpecialTarget[] = "SPE";
-constexpr std::chrono::milliseconds kTurn{50};
+constexpr TargetListKind kTargetList{kAllResourcesTitle, "Open Resources", false};
 constexpr platform::ViewSize kSize{480, 170};
 
 void LogLine(int level, const std::string& text) {
   if (LogLevelEnabled(level)) VLogMessage(level, kFacility, text);
 }
 
-shell::AppController* App() {
-  return frontend::isRegistered<shell::AppController>() ? &frontend::implementation<shell::AppController>() : nullptr;
-}
-shell::ResourceManager* Catalogue() {
-  return frontend::isRegistered<shell::ResourceManager>() ? &frontend::implementation<shell::ResourceManager>()
-                                                          : nullptr;
-}
-Collections* UserCollections() {
-  return frontend::isRegistered<Collections>() ? &frontend::implementation<Collections>() : nullptr;
-}
-
-std::vector<std::string> OpenResourceIDs() {
-  shell::AppController* app = App();
-  return app != nullptr ? app->listOfOpenResourceIDs() : std::vector<std::string>();
-}
-std::vector<std::string> CollectionNames() {
-  Collections* collections = UserCollections();
-  return collections != nullptr ? collections->userDefinedCollectionsList() : std::vector<std::string>();
-}
 std::optional<std::string> CatalogueTitle(const std::string& resourceID) {
-  shell::ResourceManager* catalogue = Catalogue();
+  shell::ResourceManager* catalogue =
+      frontend::isRegistered<shell::ResourceManager>() ? &frontend::implementation<shell::ResourceManager>() : nullptr;
   if (catalogue == nullptr) return std::nullopt;
   const shell::ResourceRef resource = catalogue->resourceForResourceID(resourceID);
   if (!resource) return std::nullopt;
@@ -80,16 +60,6 @@ std::vector<std::string> SplitAtBlanks(const std::string& text) {
 std::string Joined(const std::vector<std::string>& pieces) {
   std::string text;
   for (const std::string& piece : pieces) text += (text.empty() ? "" : " ") + piece;
-  return text;
-}
-
-// The field's text as a query: leading blanks and line breaks gone, cut at
-// the first line break (a pasted passage searches its first line).
-std::string FirstLine(std::string text) {
-  const std::size_t start = text.find_first_not_of(" \r\n");
-  text.erase(0, start == std::string::npos ? text.size() : start);
-  const std::size_t lineEnd = text.find_first_of("\r\n");
-  if (lineEnd != std::string::npos) text.erase(lineEnd);
   return text;
 }
 
@@ -130,26 +100,16 @@ VBasicSearchController::VBasicSearchController(BasicSearchServices services) : s
     return session_ == nullptr;
   };
 
-  const platform::PropertyDictionary saved = services_.defaults.dictionaryValue(kBasicSearchDefault);
-  if (services_.defaults.value(kBasicSearchDefault)) {
-    const auto text = saved.find("SearchString");
-    setSearchText(text != saved.end() && text->second.get<std::string>() ? *text->second.get<std::string>() : "");
-    const auto target = saved.find("SearchCollection");
-    if (target != saved.end() && target->second.get<std::string>())
-      setSelectedTarget(*target->second.get<std::string>());
+  std::optional<SearchDialogState> saved = ReadSearchDialogState(services_.defaults, kBasicSearchDefault);
+  if (saved) {
+    setSearchText(saved->searchString.value_or(""));
+    if (saved->target) setSelectedTarget(*saved->target);
   }
-  const auto previous = saved.find("PreviousSearches");
   previousSearches_ = std::make_unique<VPreviousSearchesController>(
       PreviousSearchesServices{services_.toolkit, services_.notifications, services_.help},
-      previous != saved.end() ? PreviousSearchItemsFrom(previous->second) : std::vector<PreviousSearchItem>());
+      saved ? std::move(saved->previousSearches) : std::vector<PreviousSearchItem>());
 
-  const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    window_->setFrame({area.x + (area.width - kSize.width) / 2, area.y + (area.height - kSize.height) / 2, kSize.width,
-                       kSize.height});
-  }
-  window_->setFrameAutosaveName(kBasicSearchAutosaveName, services_.defaults, screens);
+  PlaceSearchDialog(services_.toolkit, *window_, kSize, kBasicSearchAutosaveName, services_.defaults);
   updateCollectionPopup();
 
   const auto observe = [this](const char* name, std::function<void()> handler) {
@@ -183,42 +143,21 @@ void VBasicSearchController::displayDialog() {
   if (session_ != nullptr) return;  // already running
   searchFieldTextChanged();
   searchPending_ = false;
-  std::unique_ptr<platform::ui::ModalSession> session = services_.toolkit.beginModalSession(*window_);
-  session_ = session.get();
-  searchField_->grabFocus();
-  while (session->runOnce() == platform::ui::ModalSession::kContinues) services_.toolkit.loop().runFor(kTurn);
-  session->end();
-  session_ = nullptr;
-  if (previousSearches_->panel().isShown()) previousSearches_->panel().end(platform::ui::kModalAborted);
-  window_->hide();
+  RunSearchDialog(services_.toolkit, *window_, *searchField_, *previousSearches_, session_);
   const bool search = std::exchange(searchPending_, false);
   if (search) runSearch();
-  const platform::PropertyDictionary saved = services_.defaults.dictionaryValue(kBasicSearchDefault);
-  if (services_.defaults.value(kBasicSearchDefault)) {
-    const auto text = saved.find("SearchString");
-    setSearchText(text != saved.end() && text->second.get<std::string>() ? *text->second.get<std::string>() : "");
-  }
+  if (const std::optional<SearchDialogState> saved = ReadSearchDialogState(services_.defaults, kBasicSearchDefault))
+    setSearchText(saved->searchString.value_or(""));
 }
 
 void VBasicSearchController::fillEntries() {
-  entries_.clear();
-  entries_.push_back({EntryKind::kAll, kAllResourcesTitle, {}});
-  entries_.push_back({EntryKind::kOpen, kOpenResourcesTitle, {}});
-  const std::vector<std::string> collections = CollectionNames();
-  if (!collections.empty()) {
-    entries_.push_back({EntryKind::kSeparator, {}, {}});
-    for (const std::string& name : collections) entries_.push_back({EntryKind::kCollection, name, name});
-  }
-  const std::vector<std::string> open = OpenResourceIDs();
-  if (!open.empty()) {
-    entries_.push_back({EntryKind::kSeparator, {}, {}});
-    for (const std::string& resourceID : open) {
-      // An opened special resource is chosen through its own entry from now on.
-      if (specialSearchTargetID_ && !specialSearchTargets_ && *specialSearchTargetID_ == resourceID) {
-        selectedTarget_ = "RES:" + resourceID;
-        specialSearchTargetID_.reset();
-      }
-      entries_.push_back({EntryKind::kResource, CatalogueTitle(resourceID).value_or(resourceID), resourceID});
+  entries_ = TargetEntries(kTargetList);
+  // An opened special resource is chosen through its own entry from now on.
+  for (const Entry& entry : entries_) {
+    if (entry.kind == EntryKind::kResource && specialSearchTargetID_ && !specialSearchTargets_ &&
+        *specialSearchTargetID_ == entry.value) {
+      selectedTarget_ = "RES:" + entry.value;
+      specialSearchTargetID_.reset();
     }
   }
   if (specialSearchTargetID_) {
@@ -230,32 +169,17 @@ void VBasicSearchController::fillEntries() {
       entries_.push_back({EntryKind::kSpecial, *title, *specialSearchTargetID_});
     }
   }
-  std::vector<std::string> rows;
-  rows.reserve(entries_.size());
-  for (const Entry& entry : entries_) rows.push_back(entry.title);
-  searchTarget_->setRows(std::move(rows));
+  searchTarget_->setRows(TargetTitles(entries_));
 }
 
 void VBasicSearchController::updateCollectionPopup() {
   for (;;) {
     fillEntries();
-    int selected = -1;
     const std::string& target = selectedTarget_;
-    if (target == kAllTarget) selected = 0;
-    if (target == kOpenTarget) selected = 1;
-    if (target.size() > 4 && StartsWith(target, "COL")) {
-      for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].kind == EntryKind::kCollection && entries_[i].value == target.substr(4))
-          selected = static_cast<int>(i);
-    }
-    if (target.size() > 4 && StartsWith(target, "RES")) {
+    int selected = EntryOfTarget(entries_, target);
+    if (selected < 0 && target.size() > 4 && StartsWith(target, "RES")) {
       const std::string resourceID = target.substr(4);
-      int open = -1;
-      for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].kind == EntryKind::kResource && entries_[i].value == resourceID) open = static_cast<int>(i);
-      if (open >= 0) {
-        selected = open;
-      } else if (CatalogueTitle(resourceID)) {
+      if (CatalogueTitle(resourceID)) {
         selectedTarget_ = kSpecialTarget;
         specialSearchTargetID_ = resourceID;
         specialSearchTargets_.reset();
@@ -290,25 +214,7 @@ void VBasicSearchController::selectTarget() {
     return;
   }
   const Entry& entry = entries_[static_cast<std::size_t>(index)];
-  switch (entry.kind) {
-    case EntryKind::kAll:
-      selectedTarget_ = kAllTarget;
-      break;
-    case EntryKind::kOpen:
-      selectedTarget_ = kOpenTarget;
-      break;
-    case EntryKind::kCollection:
-      selectedTarget_ = "COL:" + entry.value;
-      break;
-    case EntryKind::kResource:
-      selectedTarget_ = "RES:" + entry.value;
-      break;
-    case EntryKind::kSpecial:
-      selectedTarget_ = kSpecialTarget;
-      break;
-    case EntryKind::kSeparator:
-      break;
-  }
+  selectedTarget_ = TargetOfEntry(entry).value_or(kSpecialTarget);
 }
 
 std::vector<std::string> VBasicSearchController::filterResourceInfo(const std::string& target) const {
@@ -317,36 +223,15 @@ std::vector<std::string> VBasicSearchController::filterResourceInfo(const std::s
   // title are still two targets.
   if (index >= 0 && static_cast<std::size_t>(index) < entries_.size()) {
     const Entry& entry = entries_[static_cast<std::size_t>(index)];
-    switch (entry.kind) {
-      case EntryKind::kAll: {
-        std::vector<std::string> ids;
-        if (shell::ResourceManager* catalogue = Catalogue())
-          for (const shell::ResourceRef& resource : catalogue->installedResources())
-            if (resource) ids.push_back(resource->resourceID());
-        return ids;
-      }
-      case EntryKind::kOpen:
-        return OpenResourceIDs();
-      case EntryKind::kCollection: {
-        std::vector<std::string> ids;
-        if (Collections* collections = UserCollections())
-          for (const auto& resource : collections->resourcesInCollection(entry.value))
-            if (resource) ids.push_back(resource->resourceID());
-        return ids;
-      }
-      case EntryKind::kResource:
-        return {entry.value};
-      case EntryKind::kSpecial:
-      case EntryKind::kSeparator:
-        break;
-    }
+    if (entry.kind != EntryKind::kSpecial && entry.kind != EntryKind::kSeparator)
+      return ResourcesOfEntry(entry, kTargetList);
   }
   return target.size() > 4 ? SplitAtBlanks(target.substr(4)) : std::vector<std::string>();
 }
 
 void VBasicSearchController::searchFieldTextChanged() {
   if (editingField_) return;
-  const std::string text = FirstLine(searchField_->text());
+  const std::string text = FirstLineOfSearchText(searchField_->text());
   if (text != searchField_->text()) {
     editingField_ = true;
     searchField_->setText(text);
@@ -379,22 +264,8 @@ void VBasicSearchController::runSearch() {
   previousSearches_->addSearchItem(text + " in " + title, text, recorded);
   savePrefsToDefaults();
 
-  shell::AppController* app = App();
-  if (app == nullptr) return;
-  reports::SearchResultsWindow* results = nullptr;
-  if (frontend::WindowController* target = app->searchTarget()) {
-    results = dynamic_cast<reports::SearchResultsWindow*>(target);
-    if (results != nullptr) results->reloadStandardHTML();
-  }
-  if (results == nullptr) {
-    if (frontend::isRegistered<shell::CommandExecutor>())
-      frontend::implementation<shell::CommandExecutor>().executeCommandString("report|name=SearchResultsStandard");
-    results = dynamic_cast<reports::SearchResultsWindow*>(app->frontWindowController());
-    if (results == nullptr) {
-      LogLine(kLogError, "Basic Search: no search results window to search in");
-      return;
-    }
-  }
+  reports::SearchResultsWindow* results = ResultsWindowForSearch(false, "Basic Search");
+  if (results == nullptr) return;
   results->setSearchStyle(1);
   const XmlDom::XmlElement query = BuildBasicSearchQuery(text, filterResourceInfo(recorded));
   if (query.IsNull()) {
@@ -418,19 +289,11 @@ void VBasicSearchController::cancelSearch() {
 }
 
 std::string VBasicSearchController::savedTarget() const {
-  const platform::PropertyDictionary saved = services_.defaults.dictionaryValue(kBasicSearchDefault);
-  const auto target = saved.find("SearchCollection");
-  if (target != saved.end() && target->second.get<std::string>()) return *target->second.get<std::string>();
-  return kAllTarget;
+  const std::optional<SearchDialogState> saved = ReadSearchDialogState(services_.defaults, kBasicSearchDefault);
+  return saved && saved->target ? *saved->target : std::string(kAllTarget);
 }
 
-void VBasicSearchController::basicSearchHelp() {
-  if (services_.help != nullptr) {
-    services_.help->openHelpAnchor("SearchMenuItem");
-  } else {
-    LogLine(kLogWarning, "No help is installed for SearchMenuItem");
-  }
-}
+void VBasicSearchController::basicSearchHelp() { OpenSearchHelp(services_.help, "SearchMenuItem"); }
 
 void VBasicSearchController::openPreviousSearches() {
   previousSearches_->update();
@@ -471,12 +334,11 @@ void VBasicSearchController::didEndSheet(int code) {
 }
 
 void VBasicSearchController::savePrefsToDefaults() {
-  services_.defaults.set(
-      kBasicSearchDefault,
-      platform::PropertyDictionary{{"SearchString", searchField_->text()},
-                                   {"SearchCollection", selectedTarget_},
-                                   {"PreviousSearches", PreviousSearchItemsProperty(previousSearches_->allItems())}});
-  services_.defaults.save();
+  SearchDialogState state;
+  state.searchString = searchField_->text();
+  state.target = selectedTarget_;
+  state.previousSearches = previousSearches_->allItems();
+  WriteSearchDialogState(services_.defaults, kBasicSearchDefault, state);
 }
 
 }  // namespace searchui

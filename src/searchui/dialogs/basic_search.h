@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/notification_center.h"
+#include "searchui/dialogs/search_targets.h"
 
 namespace platform {
 class UserDefaults;
@@ -79,12 +80,8 @@ class VBasicSearchController {
   std::vector<std::string> filterResourceInfo(const std::string& target) const;
 
  private:
-  enum class EntryKind { kAll, kOpen, kSeparator, kCollection, kResource, kSpecial };
-  struct Entry {
-    EntryKind kind;
-    std::string title;
-    std::string value;  // the collection name or the resource ID
-  };
+  using EntryKind = TargetEntryKind;
+  using Entry = TargetEntry;
 
   void fillEntries();
   void selectEntry(int index);

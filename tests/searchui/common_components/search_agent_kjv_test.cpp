@@ -19,8 +19,8 @@
 #include "bridge/data_type_bridge.h"
 #include "core/com/progids.h"
 #include "core/script/script_arguments.h"
-#include "core/script/script_xml.h"
 #include "core/script/script_lists.h"
+#include "core/script/script_xml.h"
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
 #include "frontend/registry.h"
@@ -41,6 +41,7 @@
 #include "searchui/agent/search_agent.h"
 #include "searchui/love_and_world_oracle.h"
 #include "searchui/query/advanced_query_parser.h"
+#include "searchui/query_document_builder.h"
 #include "support/captured_log.h"
 #include "support/common_components_home.h"
 #include "support/data_type_file_writer.h"
@@ -131,8 +132,8 @@ XmlDom::XmlDocument LoveAndWorld() {
 class Delegate final : public searchui::SearchAgentDelegate {
  public:
   void searchAgentDidChangeStatus(searchui::SearchAgent&, std::int32_t status) override { statuses.push_back(status); }
-  void searchAgentResultsForResource(searchui::SearchAgent&, const std::string& id, std::int32_t count,
-                                     std::int32_t, std::int32_t) override {
+  void searchAgentResultsForResource(searchui::SearchAgent&, const std::string& id, std::int32_t count, std::int32_t,
+                                     std::int32_t) override {
     reported[id] = count;
   }
   void searchAgentComplete(searchui::SearchAgent&) override { ++completed; }
@@ -191,8 +192,8 @@ class KjvSearchAgent : public ::testing::Test {
       EXPECT_EQ(hits, expected.hits[i]);
     }
     // The raw references and the articles of getResultData agree.
-    const std::vector<std::string> data =
-        agent.getResultData(kKjvResourceId, {"reference", "article"}, 0, static_cast<std::int32_t>(results.GetLength()));
+    const std::vector<std::string> data = agent.getResultData(kKjvResourceId, {"reference", "article"}, 0,
+                                                              static_cast<std::int32_t>(results.GetLength()));
     ASSERT_EQ(data.size(), 2 * expected.references.size());
     for (std::size_t i = 0; i < expected.references.size(); ++i) {
       EXPECT_EQ(data[2 * i], expected.references[i]);
@@ -279,8 +280,8 @@ TEST(RealKjvSearchAgent, LoveAndWorldOverTheWholeKjv) {
   ASSERT_EQ(delegate.completed, 1);
   const Expected expected = FromOracle();
   EXPECT_EQ(agent->getResourceResultCount(kKjvResourceId), static_cast<std::int32_t>(expected.references.size()));
-  const std::vector<std::string> data = agent->getResultData(
-      kKjvResourceId, {"reference", "hits"}, 0, static_cast<std::int32_t>(expected.references.size()));
+  const std::vector<std::string> data = agent->getResultData(kKjvResourceId, {"reference", "hits"}, 0,
+                                                             static_cast<std::int32_t>(expected.references.size()));
   ASSERT_EQ(data.size(), 2 * expected.references.size());
   for (std::size_t i = 0; i < expected.references.size(); ++i) {
     EXPECT_EQ(data[2 * i], expected.references[i]);
@@ -354,6 +355,48 @@ TEST_F(KjvSearchAgent, ConformanceScript) {
   const auto result =
       context.evaluate(vestamar::test::readFileText(folder / "searchui" / "search_agent.js"), "search_agent.js");
   EXPECT_FALSE(result.failed()) << result.failure().line << ": " << result.failure().message;
+}
+
+}  // namespace
+}  // namespace search_agent_kjv
+
+namespace search_agent_kjv {
+namespace {
+
+// A Bible search's document (every term held to the field "bible", the
+// range as a reference) finds in the excerpt exactly the oracle's verses of
+// the word inside the range.
+TEST_F(KjvSearchAgent, BibleSearchDocumentsFindTheOraclesVersesInTheirRange) {
+  if (WholeKjvScenario()) GTEST_SKIP() << "the excerpt's case";
+  struct Case {
+    const char* range;
+    const char* prefix;  // of the oracle's verses in the range
+  };
+  const Case cases[] = {{"bible.1-87", "bible."}, {"bible.64.3", "bible.64.3."}, {"bible.66", "bible.66."}};
+  const std::set<std::string> all = vestamar::test::LoveFromOracle(TheLibrary().osis).verses;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    std::set<std::string> expected;
+    for (const std::string& verse : all)
+      if (verse.rfind(c.prefix, 0) == 0) expected.insert(verse);
+    ASSERT_FALSE(expected.empty());
+    searchui::SearchQueryOptions options;
+    options.documentLevel = "verse";
+    options.bibleRange = c.range;
+    options.applyRangeToResult = true;
+    options.termField = "bible";
+    options.cleanTermText = false;
+    const XmlDom::XmlElement query = searchui::BuildSearchQuery("love", {kKjvResourceId}, options);
+    ASSERT_FALSE(query.IsNull());
+    Delegate delegate;
+    auto agent = searchui::VSearchAgent::create(loop, &delegate);
+    agent->setQuery(query);
+    agent->startSearch();
+    RunUntilComplete(delegate);
+    const std::int32_t count = agent->getResourceResultCount(kKjvResourceId);
+    const std::vector<std::string> data = agent->getResultData(kKjvResourceId, {"reference"}, 0, count);
+    EXPECT_EQ(std::set<std::string>(data.begin(), data.end()), expected) << query.GetXml().chars();
+  }
 }
 
 }  // namespace
