@@ -196,6 +196,13 @@ class SearchWindows {
                                        const std::string& /*groupName*/) {
     return false;
   }
+  // The morphological search dialog, run application-modally: for a
+  // resource, else a language's first data type (both empty: as it was),
+  // and a term (empty: none). False while there is no dialog.
+  virtual bool openMorphBibleSearch(const std::string& /*resourceID*/, const std::string& /*language*/,
+                                    const std::string& /*term*/) {
+    return false;
+  }
 };
 
 }  // namespace searchui

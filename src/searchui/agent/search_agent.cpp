@@ -10,6 +10,9 @@
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
+#include "frontend/bridge.h"
+#include "frontend/data_types.h"
+#include "frontend/registry.h"
 #include "search/background/tarnwell_searcher.h"
 #include "search/notifications/search_notifications.h"
 #include "search/results/term_list_results.h"
@@ -292,6 +295,32 @@ bool VSearchWindows::openBasicSearchForGroup(const std::vector<std::string>& res
   VBasicSearchController* dialog = basicSearch();
   if (dialog == nullptr) return false;
   dialog->setSpecialResourceTarget(resourceIDs, groupName);
+  dialog->displayDialog();
+  return true;
+}
+
+VMorphBibleSearchController* VSearchWindows::morphBibleSearch() {
+  if (!morphBibleSearch_ && dialogServices_ && frontend::isRegistered<bridge::MorphUtil>() &&
+      frontend::isRegistered<bridge::DataTypeManager>() && frontend::isRegistered<bridge::BibleTools>()) {
+    morphBibleSearch_ = std::make_unique<VMorphBibleSearchController>(MorphSearchServices{
+        dialogServices_->toolkit, dialogServices_->defaults, dialogServices_->notifications,
+        frontend::implementation<bridge::MorphUtil>(), frontend::implementation<bridge::DataTypeManager>(),
+        frontend::implementation<bridge::BibleTools>(), dialogServices_->help,
+        [this](SearchAgentDelegate* delegate) { return makeSearchAgent(delegate); }});
+  }
+  return morphBibleSearch_.get();
+}
+
+bool VSearchWindows::openMorphBibleSearch(const std::string& resourceID, const std::string& language,
+                                          const std::string& term) {
+  VMorphBibleSearchController* dialog = morphBibleSearch();
+  if (dialog == nullptr) return false;
+  if (!resourceID.empty()) {
+    dialog->setTargetResource(resourceID);
+  } else if (!language.empty()) {
+    dialog->setMorphLanguage(language);
+  }
+  if (!term.empty()) dialog->setTerm(term);
   dialog->displayDialog();
   return true;
 }

@@ -28,6 +28,7 @@
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
 #include "searchui/dialogs/basic_search.h"
+#include "searchui/dialogs/morph_search.h"
 
 namespace KardoRes {
 class CTarnwellSearcher;
@@ -169,11 +170,16 @@ class VSearchWindows final : public SearchWindows {
   bool openBasicSearchForGroup(const std::vector<std::string>& resourceIDs, const std::string& groupName) override;
   // The dialog, made on first use; null without the dialog services.
   VBasicSearchController* basicSearch();
+  // Also needs the registered morphology, data types and Bible tools.
+  bool openMorphBibleSearch(const std::string& resourceID, const std::string& language,
+                            const std::string& term) override;
+  VMorphBibleSearchController* morphBibleSearch();
 
  private:
   platform::EventLoop& loop_;
   std::optional<BasicSearchServices> dialogServices_;
   std::unique_ptr<VBasicSearchController> basicSearch_;
+  std::unique_ptr<VMorphBibleSearchController> morphBibleSearch_;
 };
 
 }  // namespace searchui
