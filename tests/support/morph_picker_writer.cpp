@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "core/unicode/utf8.h"
 #include "morph/agree/agree_operations.h"
@@ -103,7 +104,7 @@ std::string JsonString(const std::string& text) {
 
 std::string Description(const Scheme& scheme) {
   const AgreeOperations& operations = scheme.operations();
-  std::string values;
+  std::vector<std::pair<std::string, std::string>> rows;  // label, code
   std::set<uint32_t> seen;
   // Upper case first: a scheme that reads either case keeps its capital.
   for (const std::u16string_view letters :
@@ -111,10 +112,15 @@ std::string Description(const Scheme& scheme) {
     for (const char16_t letter : letters) {
       const uint32_t partOfSpeech = scheme.partOfSpeech(letter);
       if (partOfSpeech == 0 || !seen.insert(partOfSpeech).second) continue;
-      if (!values.empty()) values += ",\n";
-      values += "      {\"code\": " + JsonString(unicode::Utf8(std::u16string(1, letter))) +
-                ", \"label\": " + JsonString(Label(operations, partOfSpeech, letter)) + "}";
+      rows.emplace_back(Label(operations, partOfSpeech, letter), unicode::Utf8(std::u16string(1, letter)));
     }
+  }
+  // In the order of their labels, as a reader looks for them.
+  std::sort(rows.begin(), rows.end());
+  std::string values;
+  for (const auto& [label, code] : rows) {
+    if (!values.empty()) values += ",\n";
+    values += "      {\"code\": " + JsonString(code) + ", \"label\": " + JsonString(label) + "}";
   }
   return "{\n  \"dataType\": " + JsonString(scheme.dataType) +
          ",\n  \"positions\": [\n    {\"name\": \"Part of speech\", \"values\": [\n" + values + "\n    ]}\n  ]\n}";

@@ -11,7 +11,8 @@
 //
 // A code holds, per position, the one ticked code, "[..]" around several,
 // or "?" for none; "*" stands for every position after the last ticked one.
-// Several ticked codes of the first position make one entry each.
+// Several ticked codes of the first position make one entry each. Each box
+// has the id "pick-<position>-<code>".
 // The state lives apart from the page's elements, so that it also works
 // without a document.
 var Picker = (function () {
@@ -64,6 +65,7 @@ var Picker = (function () {
         var label = document.createElement('label');
         var box = document.createElement('input');
         box.type = 'checkbox';
+        box.id = 'pick-' + index + '-' + value.code;
         box.setAttribute('aria-label', value.label);
         box.checked = !!ticked[index][value.code];
         box.addEventListener('change', function () { setTicked(index, value.code, box.checked); });
