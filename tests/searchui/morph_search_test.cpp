@@ -28,6 +28,7 @@
 #include "platform/user_defaults.h"
 #include "platform/web/fake/fake_page_host.h"
 #include "reswindow/search_windows_fake.h"
+#include "searchui/agent/search_agent.h"
 #include "searchui/dialogs/previous_searches.h"
 #include "support/captured_log.h"
 
@@ -739,6 +740,45 @@ TEST_F(MorphSearchTest, APreviousSearchRestoresFormatTargetAndTextButNotTheRange
   for (const char* line : {"Could not determine previous search return type.",
                            "Could not determine previous search target.", "Could not determine previous search range."})
     EXPECT_NE(log.text().find(line), std::string::npos) << line << "\n" << log.text();
+}
+
+// --- The search windows' opener ---
+
+TEST_F(MorphSearchTest, TheSearchWindowsOpenTheDialogForAResourceOrALanguage) {
+  frontend::Registration<bridge::MorphUtil> morphologyRegistered{morphology};
+  frontend::Registration<bridge::BibleTools> toolsRegistered{tools};
+  searchui::VSearchWindows searchWindows(toolkit.loop());
+  EXPECT_FALSE(searchWindows.openMorphBibleSearch("", "el", "")) << "no dialog without the toolkit";
+  searchWindows.setDialogServices({toolkit, defaults, center, nullptr});
+  struct Case {
+    const char* resourceID;
+    const char* language;
+    const char* term;
+    const char* target;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", "he", "", "ALL:hvr-morph+he", ""},
+      {"VM:NA27", "he", "[=N*]", "RES:VM:NA27", "[=N*]"},  // the resource wins
+      {"", "", "love", "RES:VM:NA27", "love"},             // the target stays
+  };
+  for (const Case& c : cases) {
+    std::string seen;
+    // Ends the dialog once it runs modal, checking on each turn for 10 s.
+    std::function<void(int)> endWhenModal = [&](int turns) {
+      if (toolkit.modalWindow() != nullptr) {
+        seen = toolkit.window("morphSearchPanel").fakeControl("searchField").text();
+        toolkit.abortModal();
+      } else if (turns > 0) {
+        toolkit.fakeLoop().after(100ms, [&, turns] { endWhenModal(turns - 1); });
+      }
+    };
+    toolkit.fakeLoop().after(100ms, [&] { endWhenModal(100); });
+    ASSERT_TRUE(searchWindows.openMorphBibleSearch(c.resourceID, c.language, c.term));
+    ASSERT_NE(searchWindows.morphBibleSearch(), nullptr);
+    EXPECT_EQ(searchWindows.morphBibleSearch()->selectedTarget(), c.target) << c.resourceID << c.language;
+    EXPECT_EQ(seen, c.text) << c.term;
+  }
 }
 
 }  // namespace
