@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/xml/xml_dom.h"
+#include "morphpickers/morph_picker_writer.h"
 #include "platform/script_engine.h"
 #include "platform/web/fake/fake_page_host.h"
 #include "support/files.h"
-#include "support/morph_picker_writer.h"
 
 namespace morph_picker_pages_test {
 namespace {
@@ -25,7 +25,7 @@ fs::path PagesFolder() { return RepositoryData() / "Shell" / "Morphology"; }
 
 TEST(MorphPickerPages, CommittedPagesAreWhatTheSchemeTablesMake) {
   std::set<std::string> made;
-  for (const vestamar::test::MorphPickerPage& page : vestamar::test::morphPickerPages()) {
+  for (const vestamar::morphpickers::MorphPickerPage& page : vestamar::morphpickers::morphPickerPages()) {
     made.insert(page.fileName);
     const fs::path shipped = PagesFolder() / page.fileName;
     if (fs::exists(shipped) && vestamar::test::readFileText(shipped) == page.text) continue;
@@ -43,7 +43,7 @@ TEST(MorphPickerPages, TheBibleToolsIndexNamesEveryPage) {
   std::string bytes = vestamar::test::readFileText(RepositoryData() / "BibleTools" / "Index.xml");
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
   ASSERT_FALSE(document.IsNull());
-  for (const vestamar::test::MorphPickerPage& page : vestamar::test::morphPickerPages()) {
+  for (const vestamar::morphpickers::MorphPickerPage& page : vestamar::morphpickers::morphPickerPages()) {
     const std::string path = "Shell/Morphology/" + page.fileName;
     const XmlDom::XmlNodeList entries = document.SelectNodes(
         ("/qel-user-interface/data/data-type-ui[@type='" + page.dataType + "'][@path='" + path + "']").c_str());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/datatypes/data_type_reference.h"
 #include "core/icu/collation.h"
 #include "core/log/log.h"
 #include "core/unicode/case_mapping.h"
@@ -85,9 +86,8 @@ std::string CollationKey(const std::string& text, const icu::Collator* collator)
   uint8_t* key = nullptr;
   int32_t length = 0;
   MakeCollationKey(wide.data(), static_cast<int32_t>(wide.size()), collator, &key, &length);
-  std::string bytes(reinterpret_cast<const char*>(key), key != nullptr ? static_cast<std::size_t>(length) : 0);
-  delete[] key;
-  return bytes;
+  const std::unique_ptr<uint8_t[]> owned(key);
+  return std::string(reinterpret_cast<const char*>(key), key != nullptr ? static_cast<std::size_t>(length) : 0);
 }
 
 const icu::Collator* EnglishCollator() {
@@ -113,6 +113,16 @@ bool SearchTextCanSearch(const std::string& text) {
 }
 
 }  // namespace
+
+std::string MorphSavedSearchRange() {
+  const auto range = [](int from, int to) {
+    DataTypeReference reference = DataTypeReference::Named("bible", "");
+    reference.start = {DataTypeReferenceValue::FromNumber(from)};
+    reference.end = {DataTypeReferenceValue::FromNumber(to)};
+    return reference.Format();
+  };
+  return range(1, 39) + " " + range(61, 87);
+}
 
 void MergeTermList(std::vector<std::string>& list, std::vector<std::string>& keys,
                    const std::vector<std::string>& terms) {
@@ -816,7 +826,7 @@ void VMorphBibleSearchController::savePrefsToDefaults() {
       kMorphBibleSearchDefault,
       platform::PropertyDictionary{{"ReturnType", static_cast<std::int64_t>(searchFormat_->selectedRow() == 1 ? 1 : 0)},
                                    {"SearchCollection", selectedTarget_},
-                                   {"SearchRange", std::string(kMorphSavedSearchRange)},
+                                   {"SearchRange", MorphSavedSearchRange()},
                                    {"PreviousSearches", PreviousSearchItemsProperty(previousSearches_->allItems())}});
   services_.defaults.save();
 }

@@ -50,8 +50,9 @@ class VPreviousSearchesController;
 
 inline constexpr const char* kMorphBibleSearchDefault = "MorphBibleSearch";
 inline constexpr const char* kMorphSearchAutosaveName = "MorphSearchScreenPositionAutosave";
-// The range the settings always hold, whatever range was searched.
-inline constexpr const char* kMorphSavedSearchRange = "bible.1-39 bible.61-87";
+// The range the settings always hold, whatever range was searched: the
+// books 1-39 and 61-87.
+std::string MorphSavedSearchRange();
 
 struct MorphSearchServices {
   platform::ui::Toolkit& toolkit;

@@ -3,14 +3,14 @@
 #include <fstream>
 #include <iostream>
 
-#include "support/morph_picker_writer.h"
+#include "morphpickers/morph_picker_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: make_morph_pickers <pages folder>\n";
     return 2;
   }
-  for (const vestamar::test::MorphPickerPage& page : vestamar::test::morphPickerPages()) {
+  for (const vestamar::morphpickers::MorphPickerPage& page : vestamar::morphpickers::morphPickerPages()) {
     const std::string path = std::string(argv[1]) + "/" + page.fileName;
     std::ofstream out(path, std::ios::binary);
     out << page.text;

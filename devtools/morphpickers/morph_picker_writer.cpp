@@ -1,4 +1,4 @@
-#include "support/morph_picker_writer.h"
+#include "morphpickers/morph_picker_writer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include "morph/schemes/sedra_morph.h"
 #include "morph/schemes/wyq_morph.h"
 
-namespace vestamar::test {
+namespace vestamar::morphpickers {
 namespace {
 
 using MorphUtil::AgreeOperations;
@@ -151,4 +151,4 @@ std::vector<MorphPickerPage> morphPickerPages() {
   return pages;
 }
 
-}  // namespace vestamar::test
+}  // namespace vestamar::morphpickers

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vestamar::test {
+namespace vestamar::morphpickers {
 
 struct MorphPickerPage {
   std::string dataType;  // "hvr-morph+el"
@@ -18,4 +18,4 @@ struct MorphPickerPage {
 
 std::vector<MorphPickerPage> morphPickerPages();
 
-}  // namespace vestamar::test
+}  // namespace vestamar::morphpickers
