@@ -521,6 +521,11 @@ TEST(MergeTermList, FollowsTheFirstResourcesOrder) {
        {"gamma", "Gamma", "beta", "alpha"},
        {"alpha", "beta", "gamma", "Gamma"}},
       {"past the last entry", {}, {"alpha"}, {"omega", "zeta"}, {"alpha", "omega", "zeta"}},
+      {"both in order, repeats dropped",
+       {},
+       {"alpha", "gamma"},
+       {"beta", "beta", "gamma", "Gamma", "zeta"},
+       {"alpha", "beta", "gamma", "Gamma", "zeta"}},
       {"Greek with accents", {}, {"λόγος"}, {"λογος", "λόγος", "λαός"}, {"λαός", "λογος", "λόγος"}},
   };
   for (const Case& c : cases) {

@@ -138,8 +138,36 @@ void MergeTermList(std::vector<std::string>& list, std::vector<std::string>& key
   // term; over entries in collation order that is the lower bound, which
   // makes a large merge fast without changing where a term goes.
   bool sorted = std::is_sorted(keys.begin(), keys.end());
-  for (const std::string& term : terms) {
-    std::string key = CollationKey(term, collator);
+  std::vector<std::string> termKeys;
+  termKeys.reserve(terms.size());
+  for (const std::string& term : terms) termKeys.push_back(CollationKey(term, collator));
+  if (sorted && std::is_sorted(termKeys.begin(), termKeys.end())) {
+    // Both in order: one pass puts every term where the scan would.
+    std::vector<std::string> mergedList, mergedKeys;
+    mergedList.reserve(list.size() + terms.size());
+    mergedKeys.reserve(list.size() + terms.size());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      for (; at < keys.size() && keys[at] < termKeys[i]; ++at) {
+        mergedList.push_back(std::move(list[at]));
+        mergedKeys.push_back(std::move(keys[at]));
+      }
+      if ((at < keys.size() && keys[at] == termKeys[i]) || (!mergedKeys.empty() && mergedKeys.back() == termKeys[i]))
+        continue;  // a duplicate
+      mergedList.push_back(terms[i]);
+      mergedKeys.push_back(termKeys[i]);
+    }
+    for (; at < keys.size(); ++at) {
+      mergedList.push_back(std::move(list[at]));
+      mergedKeys.push_back(std::move(keys[at]));
+    }
+    list = std::move(mergedList);
+    keys = std::move(mergedKeys);
+    return;
+  }
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const std::string& term = terms[i];
+    std::string key = termKeys[i];
     std::size_t at = 0;
     if (sorted) {
       at = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
