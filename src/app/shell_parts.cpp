@@ -304,6 +304,10 @@ void ShellParts::openSearchDialog(const shell::SearchRequest& request) {
   if (request.dialog == shell::SearchRequest::Dialog::kBible && frontend::isRegistered<searchui::SearchWindows>() &&
       frontend::implementation<searchui::SearchWindows>().openBibleSearch(request.resourceID, request.term))
     return;
+  if (request.dialog == shell::SearchRequest::Dialog::kMorph && frontend::isRegistered<searchui::SearchWindows>() &&
+      frontend::implementation<searchui::SearchWindows>().openMorphBibleSearch(request.resourceID, request.language,
+                                                                               request.term))
+    return;
   WindowOpeners::openSearchDialog(request);
 }
 

@@ -115,7 +115,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // The home page report, made through the report windows.
   std::shared_ptr<frontend::WindowController> makeHomePage() override;
   void openMyLibrary() override;
-  // The basic search goes to the registered search windows' dialog.
+  // The basic and morphological searches go to the registered search
+  // windows' dialogs.
   void openSearchDialog(const shell::SearchRequest& request) override;
   // The browsers of the registered search windows, with the typed text.
   void openReferenceBrowser(const std::string& reference = {}) override;

@@ -43,14 +43,11 @@ class VMorphUtil final : public MorphUtil {
   std::vector<std::string> getResourcesOfDataType(const std::string& dataType) override;
   bool isMorphBibleResource(const std::string& resourceID) override;
 
-  // The data types found in at least one resource.
-  std::vector<std::string> getDataTypesInUse();
+  std::vector<std::string> getDataTypesInUse() override;
   // The Bibles with morphology.
   std::vector<std::string> getBibleResources();
-  // Every examined resource, with or without morphology.
-  std::vector<std::string> getMorphResources();
-  // The resource's data types; nothing for a resource not examined.
-  std::optional<std::vector<std::string>> getDataTypesForResource(const std::string& resourceID);
+  std::vector<std::string> getMorphResources() override;
+  std::optional<std::vector<std::string>> getDataTypesForResource(const std::string& resourceID) override;
 
   // The data types of the table whose language is `language`, in table
   // order; all of them for none.

@@ -311,6 +311,14 @@ class MorphUtil {
   virtual std::vector<std::string> getResourcesOfDataType(const std::string& dataType) = 0;
   // Whether the resource is a Bible among the examined resources.
   virtual bool isMorphBibleResource(const std::string& resourceID) = 0;
+  // The data types found in at least one resource.
+  virtual std::vector<std::string> getDataTypesInUse() { return {}; }
+  // Every examined resource, with or without morphology.
+  virtual std::vector<std::string> getMorphResources() { return {}; }
+  // The resource's data types; nothing for a resource not examined.
+  virtual std::optional<std::vector<std::string>> getDataTypesForResource(const std::string& /*resourceID*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace bridge

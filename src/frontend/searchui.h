@@ -205,6 +205,13 @@ class SearchWindows {
   // The Bible search dialog, run application-modally, for a Bible (empty:
   // none) and a term (empty: none). False while there is no dialog.
   virtual bool openBibleSearch(const std::string& /*resourceID*/, const std::string& /*term*/) { return false; }
+  // The morphological search dialog, run application-modally: for a
+  // resource, else a language's first data type (both empty: as it was),
+  // and a term (empty: none). False while there is no dialog.
+  virtual bool openMorphBibleSearch(const std::string& /*resourceID*/, const std::string& /*language*/,
+                                    const std::string& /*term*/) {
+    return false;
+  }
 };
 
 }  // namespace searchui

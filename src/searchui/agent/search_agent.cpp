@@ -348,6 +348,32 @@ bool VSearchWindows::openBibleSearch(const std::string& resourceID, const std::s
   return true;
 }
 
+VMorphBibleSearchController* VSearchWindows::morphBibleSearch() {
+  if (!morphBibleSearch_ && dialogServices_ && frontend::isRegistered<bridge::MorphUtil>() &&
+      frontend::isRegistered<bridge::DataTypeManager>() && frontend::isRegistered<bridge::BibleTools>()) {
+    morphBibleSearch_ = std::make_unique<VMorphBibleSearchController>(MorphSearchServices{
+        dialogServices_->toolkit, dialogServices_->defaults, dialogServices_->notifications,
+        frontend::implementation<bridge::MorphUtil>(), frontend::implementation<bridge::DataTypeManager>(),
+        frontend::implementation<bridge::BibleTools>(), dialogServices_->help,
+        [this](SearchAgentDelegate* delegate) { return makeSearchAgent(delegate); }});
+  }
+  return morphBibleSearch_.get();
+}
+
+bool VSearchWindows::openMorphBibleSearch(const std::string& resourceID, const std::string& language,
+                                          const std::string& term) {
+  VMorphBibleSearchController* dialog = morphBibleSearch();
+  if (dialog == nullptr) return false;
+  if (!resourceID.empty()) {
+    dialog->setTargetResource(resourceID);
+  } else if (!language.empty()) {
+    dialog->setMorphLanguage(language);
+  }
+  if (!term.empty()) dialog->setTerm(term);
+  dialog->displayDialog();
+  return true;
+}
+
 std::shared_ptr<SearchAgent> VSearchWindows::makeSearchAgent(SearchAgentDelegate* delegate) {
   return VSearchAgent::create(loop_, delegate);
 }

@@ -31,6 +31,7 @@
 #include "searchui/browsers/topic_browser.h"
 #include "searchui/dialogs/basic_search.h"
 #include "searchui/dialogs/bible_search.h"
+#include "searchui/dialogs/morph_search.h"
 
 namespace KardoRes {
 class CTarnwellSearcher;
@@ -181,6 +182,10 @@ class VSearchWindows final : public SearchWindows {
   // Made on first use; null without the dialog services, the data types or
   // the Bible tools.
   VBibleSearchController* bibleSearch();
+  // Also needs the registered morphology, data types and Bible tools.
+  bool openMorphBibleSearch(const std::string& resourceID, const std::string& language,
+                            const std::string& term) override;
+  VMorphBibleSearchController* morphBibleSearch();
 
  private:
   platform::EventLoop& loop_;
@@ -189,6 +194,7 @@ class VSearchWindows final : public SearchWindows {
   std::unique_ptr<VReferenceBrowserController> referenceBrowser_;
   std::unique_ptr<VTopicBrowserController> topicBrowser_;
   std::unique_ptr<VBibleSearchController> bibleSearch_;
+  std::unique_ptr<VMorphBibleSearchController> morphBibleSearch_;
 };
 
 }  // namespace searchui

@@ -1,0 +1,154 @@
+#include "morphpickers/morph_picker_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "core/unicode/utf8.h"
+#include "morph/agree/agree_operations.h"
+#include "morph/schemes/af_morph.h"
+#include "morph/schemes/fr_morph.h"
+#include "morph/schemes/hvr_morph.h"
+#include "morph/schemes/js_morph.h"
+#include "morph/schemes/mr_morph.h"
+#include "morph/schemes/sedra_morph.h"
+#include "morph/schemes/wyq_morph.h"
+
+namespace vestamar::morphpickers {
+namespace {
+
+using MorphUtil::AgreeOperations;
+
+struct Scheme {
+  const char* dataType;
+  std::function<uint32_t(char16_t)> partOfSpeech;  // of a first letter; 0: none
+  std::function<const AgreeOperations&()> operations;
+};
+
+const std::vector<Scheme>& Schemes() {
+  using namespace MorphUtil;
+  static const std::vector<Scheme> kSchemes = {
+      {"af-morph", &CAfMorph::GetPartOfSpeechFromLetter, &AfAgreeOperations},
+      {"af-morph+he", &CAfMorph::GetPartOfSpeechFromLetter, &AfAgreeOperations},
+      {"af-morph+x-arc", &CAfMorph::GetPartOfSpeechFromLetter, &AfAgreeOperations},
+      {"fr-morph+el", &CFrMorph::GetPartOfSpeechFromLetter, &FrAgreeOperations},
+      {"hvr-morph+el", [](char16_t c) { return CHvrMorph::GetPartOfSpeechFromLetter(1, c); },
+       [] { return std::cref(HvrAgreeOperations(1)); }},
+      {"hvr-morph+he", [](char16_t c) { return CHvrMorph::GetPartOfSpeechFromLetter(2, c); },
+       [] { return std::cref(HvrAgreeOperations(2)); }},
+      {"hvr-morph+x-arc", [](char16_t c) { return CHvrMorph::GetPartOfSpeechFromLetter(2, c); },
+       [] { return std::cref(HvrAgreeOperations(2)); }},
+      {"js-morph+el", &CJsMorph::GetPartOfSpeechFromLetter, &JsAgreeOperations},
+      {"mr-morph+el", &CMrMorph::GetPartOfSpeechFromLetter, &MrAgreeOperations},
+      {"s3morph", &CSedraMorph::GetPartOfSpeechFromLetter, &SedraAgreeOperations},
+      {"wyq-morph+el", &CWyqMorph::GetPartOfSpeechFromLetter, &WyqAgreeOperations},
+  };
+  return kSchemes;
+}
+
+// The words the schemes' keyword tables may hold for a part of speech, with
+// the label a page shows; a part of speech the table names by none of them
+// is labelled by its letter.
+struct Word {
+  std::u16string_view keyword;
+  const char* label;
+};
+constexpr Word kWords[] = {
+    {u"adjective", "adjective"},
+    {u"adjectiveofplace", "adjective of place"},
+    {u"adverb", "adverb"},
+    {u"adverbial", "adverbial"},
+    {u"article", "article"},
+    {u"conjunction", "conjunction"},
+    {u"conjunction2", "conjunction (second class)"},
+    {u"denominative", "denominative"},
+    {u"determiner", "determiner"},
+    {u"foreignword", "foreign word"},
+    {u"idiom", "idiom"},
+    {u"improperpreposition", "improper preposition"},
+    {u"indeclinable", "indeclinable"},
+    {u"noun", "noun"},
+    {u"numberword", "number word"},
+    {u"numeral", "numeral"},
+    {u"paragraph", "paragraph"},
+    {u"particle", "particle"},
+    {u"particleadjective", "particle adjective"},
+    {u"preposition", "preposition"},
+    {u"pronoun", "pronoun"},
+    {u"propernoun", "proper noun"},
+    {u"punctuation", "punctuation"},
+    {u"residue", "residue"},
+    {u"substantive", "substantive"},
+    {u"suffix", "suffix"},
+    {u"verb", "verb"},
+    {u"word", "word"},
+};
+
+std::string Label(const AgreeOperations& operations, uint32_t partOfSpeech, char16_t letter) {
+  for (const Word& word : kWords)
+    if (operations.GetPartOfSpeech(word.keyword) == partOfSpeech) return word.label;
+  return unicode::Utf8(std::u16string(1, letter));
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Description(const Scheme& scheme) {
+  const AgreeOperations& operations = scheme.operations();
+  std::vector<std::pair<std::string, std::string>> rows;  // label, code
+  std::set<uint32_t> seen;
+  // Upper case first: a scheme that reads either case keeps its capital.
+  for (const std::u16string_view letters :
+       {std::u16string_view(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::u16string_view(u"abcdefghijklmnopqrstuvwxyz")}) {
+    for (const char16_t letter : letters) {
+      const uint32_t partOfSpeech = scheme.partOfSpeech(letter);
+      if (partOfSpeech == 0 || !seen.insert(partOfSpeech).second) continue;
+      rows.emplace_back(Label(operations, partOfSpeech, letter), unicode::Utf8(std::u16string(1, letter)));
+    }
+  }
+  // In the order of their labels, as a reader looks for them.
+  std::sort(rows.begin(), rows.end());
+  std::string values;
+  for (const auto& [label, code] : rows) {
+    if (!values.empty()) values += ",\n";
+    values += "      {\"code\": " + JsonString(code) + ", \"label\": " + JsonString(label) + "}";
+  }
+  return "{\n  \"dataType\": " + JsonString(scheme.dataType) +
+         ",\n  \"positions\": [\n    {\"name\": \"Part of speech\", \"values\": [\n" + values + "\n    ]}\n  ]\n}";
+}
+
+}  // namespace
+
+std::vector<MorphPickerPage> morphPickerPages() {
+  std::vector<MorphPickerPage> pages;
+  for (const Scheme& scheme : Schemes()) {
+    const std::string name = scheme.dataType;
+    std::string text =
+        "<!DOCTYPE html>\n"
+        "<!-- Made by devtools/make_morph_pickers from the engine's scheme tables; do not edit. -->\n"
+        "<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+        name +
+        "</title>\n"
+        "<link rel=\"stylesheet\" href=\"vshell:///Kit/kit.css\">\n"
+        "<script src=\"vshell:///Kit/kit.js\"></script>\n"
+        "<script src=\"vshell:///Morphology/Picker.js\"></script>\n"
+        "</head>\n<body>\n<div id=\"picker\"></div>\n<script>\nPicker.show(" +
+        Description(scheme) + ");\n</script>\n</body>\n</html>\n";
+    // "+" would reach the page's address as "%2B".
+    std::string file = name;
+    std::replace(file.begin(), file.end(), '+', '-');
+    pages.push_back({name, file + ".html", std::move(text)});
+  }
+  return pages;
+}
+
+}  // namespace vestamar::morphpickers

@@ -1,0 +1,255 @@
+// The morphological search dialog over GTK and a real web view under a real X
+// server, as a screen reader drives it: the target pop-up names the tagged
+// Greek Bible, the Greek picker page loads from the program's data, a tick
+// in it and Add to Search append the item, two letters in the form field
+// fill the word list, and Search hands the query to the results window.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/bridge.h"
+#include "frontend/data_types.h"
+#include "frontend/registry.h"
+#include "frontend/reports.h"
+#include "frontend/shell.h"
+#include "frontend/window_controller.h"
+#include "gui/gtk_toolkit_fixture.h"
+#include "gui/gui_helpers.h"
+#include "platform/notification_center.h"
+#include "platform/ui/window.h"
+#include "platform/user_defaults.h"
+#include "reswindow/search_windows_fake.h"
+#include "searchui/collections_fixture.h"
+#include "searchui/dialogs/morph_search.h"
+#include "shell/urls/url_handlers.h"
+#include "shell/urls/url_sources.h"
+#include "support/temp_home.h"
+
+namespace morph_search_gui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vestamar::gui::AskHelper;
+using Strings = std::vector<std::string>;
+
+class GreekMorphology final : public bridge::MorphUtil {
+ public:
+  Strings getDataTypes(const std::string& language) override {
+    return language == "el" ? Strings{"hvr-morph+el"} : Strings{};
+  }
+  std::string getLanguageForDataType(const std::string& type) override { return type == "hvr-morph+el" ? "el" : ""; }
+  Strings getResourcesOfDataType(const std::string& type) override {
+    return type == "hvr-morph+el" ? Strings{"TEST:GNT"} : Strings{};
+  }
+  bool isMorphBibleResource(const std::string& id) override { return id == "TEST:GNT"; }
+  Strings getDataTypesInUse() override { return {"hvr-morph+el"}; }
+  Strings getMorphResources() override { return {"TEST:GNT"}; }
+  std::optional<Strings> getDataTypesForResource(const std::string& id) override {
+    return id == "TEST:GNT" ? std::optional<Strings>(Strings{"hvr-morph+el"}) : std::nullopt;
+  }
+};
+
+class GreekDataTypes final : public bridge::DataTypeManager {
+ public:
+  bridge::ReferenceParse parse(const std::string& type, const std::string& input, const std::string&) override {
+    if (type == "hvr-morph+el") return {type + "." + input, 100};
+    if (type == "bible" && input == "John") return {"bible.64", 100};
+    return {input, 0};
+  }
+  std::string render(const std::string& reference, const std::string&, const std::string&) override {
+    return reference;
+  }
+  std::uint32_t compare(const std::string&, const std::string&, std::uint32_t) override { return 0; }
+  std::string getDataTypeFromAlias(const std::string&, const std::string&) override { return {}; }
+  bool hasDataType(const std::string& name) override { return name == "hvr-morph+el" || name == "bible"; }
+  std::string pathToDataType(const std::string&) override { return {}; }
+  std::string getUsableDataType(const std::string& name) override { return name; }
+  std::string dataTypeTitle(const std::string& name, const std::string&) override {
+    return name == "hvr-morph+el" ? "Greek Morphology" : "";
+  }
+};
+
+class PickerTools final : public bridge::BibleTools {
+ public:
+  std::vector<BibleRange> bibleRanges() const override { return {}; }
+  std::map<std::string, std::string> morphDataTypeToUIMap() const override {
+    return {{"hvr-morph+el", (DataFolder() / "Shell" / "Morphology" / "hvr-morph-el.html").string()}};
+  }
+  std::map<std::string, std::string> morphDataTypeToAgreementUIMap() const override { return {}; }
+  static fs::path DataFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data"; }
+};
+
+class DataSources final : public shell::urls::UrlSources {
+ public:
+  std::vector<std::string> resourceFilePaths() const override { return {}; }
+  std::vector<fs::path> dataRoots() const override { return {}; }
+  fs::path systemData() const override { return PickerTools::DataFolder(); }
+};
+
+// Answers the index terms of the tagged Greek Bible that begin with the
+// typed text, a moment after the search starts, as an agent does.
+class TermAgent final : public searchui::SearchAgent {
+ public:
+  TermAgent(platform::EventLoop& loop, searchui::SearchAgentDelegate* delegate) : loop_(loop), delegate_(delegate) {}
+  void setQuery(const XmlDom::XmlElement& query) override { query_ = query.IsNull() ? "" : query.GetXml().chars(); }
+  void startSearch() override {
+    loop_.after(20ms, [this] {
+      if (delegate_ != nullptr) delegate_->searchAgentResultsForResource(*this, "TEST:GNT", 2, 2, 2);
+    });
+  }
+  void setDelegate(searchui::SearchAgentDelegate* delegate) override { delegate_ = delegate; }
+  Strings topicResultsForResourceID(const std::string&) override {
+    Strings found;
+    for (const char* term : {"λόγον", "λόγος", "ἀγαπάω"})
+      if (query_.find(std::string(term).substr(0, 4) + "*") != std::string::npos) found.push_back(term);
+    return found;
+  }
+  std::int64_t totalResultCount() const override { return 0; }
+  XmlDom::XmlElement results(const XmlDom::XmlElement&) override { return {}; }
+  std::string getTermColor(const std::string&) override { return "#000000"; }
+
+ private:
+  platform::EventLoop& loop_;
+  searchui::SearchAgentDelegate* delegate_;
+  std::string query_;
+};
+
+class ResultsAgent final : public searchui::SearchAgent {
+ public:
+  void setQuery(const XmlDom::XmlElement& query) override { queries.emplace_back(query.GetXml().chars()); }
+  std::int64_t totalResultCount() const override { return 0; }
+  XmlDom::XmlElement results(const XmlDom::XmlElement&) override { return {}; }
+  std::string getTermColor(const std::string&) override { return "#000000"; }
+  Strings queries;
+};
+
+class ResultsWindow final : public frontend::WindowController, public reports::SearchResultsWindow {
+ public:
+  frontend::WindowKind windowKind() const override { return frontend::WindowKind::kOther; }
+  void setWindowKey(const std::string& key) override { key_ = key; }
+  const std::string& windowKey() const override { return key_; }
+  platform::ui::Window* window() override { return nullptr; }
+  void showWindow() override {}
+  void makeWindowKeyAndOrderFront() override {}
+  int searchStyle() const override { return style; }
+  void setSearchStyle(int value) override { style = value; }
+  searchui::SearchAgent* searchAgent() override { return &agent; }
+  bool canGoPrevious() const override { return false; }
+  bool canGoNext() const override { return false; }
+  void previousSearchResult() override {}
+  void nextSearchResult() override {}
+  ResultsAgent agent;
+  int style = 0;
+
+ private:
+  std::string key_;
+};
+
+class ClaimedResults final : public reswindow_testing::FakeAppController {
+ public:
+  frontend::WindowController* searchTarget() override { return &results; }
+  ResultsWindow results;
+};
+
+class MorphSearchGuiTest : public vestamar::gui::GtkToolkitTest {
+ protected:
+  void SetUp() override {
+    GtkToolkitTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    toolkit_->registerUrlSchemes(
+        [sources = sources_](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
+    catalogue_.add("TEST:GNT", "Tagged Greek Fixture");
+  }
+  void TearDown() override { dialog_.reset(); }
+  std::string Pid() const { return std::to_string(getpid()); }
+  void Shoot(const std::string& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    const platform::ViewRect frame = dialog_->searchPanel().frame();
+    const int top = gdk_window_get_height(root) - static_cast<int>(frame.y + frame.height);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, static_cast<int>(frame.x), top, static_cast<int>(frame.width),
+                                                 static_cast<int>(frame.height));
+    ASSERT_NE(shot, nullptr);
+    gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / name).c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
+  // Asks until the answer is `wanted`, for at most `limit`.
+  std::string AskUntil(const Strings& request, const std::string& wanted, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::string answer;
+    do {
+      answer = AskHelper(request);
+      if (answer == wanted) break;
+      toolkit_->loop().runFor(100ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return answer;
+  }
+
+  std::shared_ptr<DataSources> sources_ = std::make_shared<DataSources>();
+  vestamar::test::TempHome home_;
+  platform::UserDefaults defaults_{home_.root() / "defaults.plist"};
+  platform::NotificationCenter notifications_;
+  GreekMorphology morphology_;
+  GreekDataTypes dataTypes_;
+  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered_{dataTypes_};
+  PickerTools tools_;
+  collections_testing::FakeCatalogue catalogue_;
+  frontend::Registration<shell::ResourceManager> catalogueRegistered_{catalogue_};
+  ClaimedResults windows_;
+  frontend::Registration<shell::AppController> windowsRegistered_{windows_};
+  std::unique_ptr<searchui::VMorphBibleSearchController> dialog_;
+};
+
+TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
+  dialog_ = std::make_unique<searchui::VMorphBibleSearchController>(
+      searchui::MorphSearchServices{*toolkit_, defaults_, notifications_, morphology_, dataTypes_, tools_, nullptr,
+                                    [this](searchui::SearchAgentDelegate* delegate) {
+                                      return std::make_shared<TermAgent>(toolkit_->loop(), delegate);
+                                    }});
+  dialog_->setMorphLanguage("el");
+  const std::string title = dialog_->searchPanel().title();
+  Strings steps;
+  bool stepsEnded = false;
+  toolkit_->loop().after(300ms, [&] {
+    steps.push_back(AskHelper({"text-in", Pid(), title, "searchTarget"}));
+    // The picker page's box, once the page has drawn it.
+    steps.push_back(AskUntil({"click", Pid(), title, "#pick-0-V"}, "done"));
+    steps.push_back(AskUntil({"checked", Pid(), title, "#pick-0-V"}, "checked"));
+    steps.push_back(AskHelper({"click", Pid(), title, "addToSearchButton"}));
+    steps.push_back(AskUntil({"text-in", Pid(), title, "searchField"}, "[=V*]"));
+    steps.push_back(AskHelper({"set-text", Pid(), title, "formField", "λό"}));
+    steps.push_back(AskUntil({"cells-in", Pid(), title, "wordlistTable"}, "λόγον\nλόγος"));
+    steps.push_back(AskHelper({"set-text", Pid(), title, "searchRangeText", "John"}));
+    steps.push_back(AskUntil({"state", Pid(), title, "searchButton"}, "enabled"));
+    Shoot("morph-search-dialog.png");
+    steps.push_back(AskHelper({"click", Pid(), title, "searchButton"}));
+    stepsEnded = true;
+  });
+  // Bounded: a dialog the steps could not close is cancelled.
+  toolkit_->loop().after(90s, [&] {
+    if (!stepsEnded) dialog_->cancelSearch();
+  });
+  dialog_->displayDialog();
+
+  ASSERT_TRUE(stepsEnded);
+  EXPECT_EQ(steps, (Strings{"All Available Bibles with Greek Morphology", "done", "checked", "done", "[=V*]", "done",
+                            "λόγον\nλόγος", "done", "enabled", "done"}));
+  ASSERT_EQ(windows_.results.agent.queries.size(), 1u);
+  const std::string& query = windows_.results.agent.queries.front();
+  EXPECT_EQ(windows_.results.style, 3);
+  EXPECT_NE(query.find("<original-query>[=V*]</original-query>"), std::string::npos) << query;
+  EXPECT_NE(query.find("TEST:GNT"), std::string::npos) << query;
+  EXPECT_NE(query.find("bible.64"), std::string::npos) << query;
+}
+
+}  // namespace
+}  // namespace morph_search_gui

@@ -1,0 +1,136 @@
+// The morphology picker pages: the committed pages are what the engine's
+// scheme tables make, the Bible tools' index names each of them, and the
+// pages' script, run headless in the fake page host, answers the ticked
+// codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/xml/xml_dom.h"
+#include "morphpickers/morph_picker_writer.h"
+#include "platform/script_engine.h"
+#include "platform/web/fake/fake_page_host.h"
+#include "support/files.h"
+
+namespace morph_picker_pages_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path RepositoryData() { return fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data"; }
+fs::path PagesFolder() { return RepositoryData() / "Shell" / "Morphology"; }
+
+TEST(MorphPickerPages, CommittedPagesAreWhatTheSchemeTablesMake) {
+  std::set<std::string> made;
+  for (const vestamar::morphpickers::MorphPickerPage& page : vestamar::morphpickers::morphPickerPages()) {
+    made.insert(page.fileName);
+    const fs::path shipped = PagesFolder() / page.fileName;
+    if (fs::exists(shipped) && vestamar::test::readFileText(shipped) == page.text) continue;
+    const fs::path fresh = fs::current_path() / "regenerated" / "Morphology" / page.fileName;
+    vestamar::test::writeFile(fresh, page.text);
+    ADD_FAILURE() << shipped << " does not match the scheme tables; run make_morph_pickers or copy " << fresh;
+  }
+  EXPECT_TRUE(made.count("hvr-morph-el.html"));
+  // No page is left over from a scheme the engine no longer has.
+  for (const fs::directory_entry& entry : fs::directory_iterator(PagesFolder()))
+    if (entry.path().extension() == ".html") EXPECT_TRUE(made.count(entry.path().filename().string())) << entry.path();
+}
+
+TEST(MorphPickerPages, TheBibleToolsIndexNamesEveryPage) {
+  std::string bytes = vestamar::test::readFileText(RepositoryData() / "BibleTools" / "Index.xml");
+  const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
+  ASSERT_FALSE(document.IsNull());
+  for (const vestamar::morphpickers::MorphPickerPage& page : vestamar::morphpickers::morphPickerPages()) {
+    const std::string path = "Shell/Morphology/" + page.fileName;
+    const XmlDom::XmlNodeList entries = document.SelectNodes(
+        ("/qel-user-interface/data/data-type-ui[@type='" + page.dataType + "'][@path='" + path + "']").c_str());
+    EXPECT_EQ(entries.GetLength(), 1) << page.dataType;
+    EXPECT_TRUE(fs::exists(RepositoryData() / path)) << path;
+  }
+}
+
+// The page's own script: the last script element of the page.
+std::string InlineScript(const std::string& page) {
+  const std::size_t open = page.rfind("<script>");
+  const std::size_t close = page.rfind("</script>");
+  if (open == std::string::npos || close == std::string::npos || close < open) return {};
+  return page.substr(open + 8, close - open - 8);
+}
+
+class PickerScript : public ::testing::Test {
+ protected:
+  // Loads a page into the fake page host and runs its scripts there, which
+  // has no document: the picker keeps its state apart from the elements.
+  platform::ScriptEngine& load(const std::string& pageScript) {
+    host.load("Morphology/test.html");
+    platform::ScriptEngine* engine = host.scriptEngine();
+    EXPECT_NE(engine, nullptr);
+    const std::string picker = vestamar::test::readFileText(PagesFolder() / "Picker.js");
+    for (const auto& [name, source] : {std::pair{"Picker.js", picker}, std::pair{"page", pageScript}}) {
+      const platform::ScriptResult ran = engine->evaluate(source, name);
+      EXPECT_FALSE(ran.failed()) << name << ": " << ran.failure().message;
+    }
+    return *engine;
+  }
+  std::string refString(platform::ScriptEngine& engine) {
+    const platform::ScriptResult answer = engine.call("GetRefString", {});
+    if (answer.failed()) return "failed: " + answer.failure().message;
+    return answer.value().isString() ? answer.value().asString() : "not a string";
+  }
+
+  web::FakePageHost host{[](const std::string&) {}};
+};
+
+TEST_F(PickerScript, TickedBoxesGiveTheirCodes) {
+  const std::string description = R"(Picker.show({"dataType": "x-morph", "positions": [
+      {"name": "Part of speech", "values": [{"code": "N", "label": "noun"}, {"code": "V", "label": "verb"}]},
+      {"name": "Tense", "values": [{"code": "P", "label": "present"}, {"code": "A", "label": "aorist"}]},
+      {"name": "Mood", "values": [{"code": "I", "label": "indicative"}, {"code": "S", "label": "subjunctive"}]}]});)";
+  struct Case {
+    const char* name;
+    const char* ticks;  // script run before the question
+    const char* refs;
+  };
+  const Case cases[] = {
+      {"nothing ticked", "", ""},
+      {"a part of speech", "Picker.setTicked(0, 'V', true);", "x-morph.V*"},
+      {"verb, present, indicative",
+       "Picker.setTicked(0, 'V', true); Picker.setTicked(1, 'P', true);"
+       "Picker.setTicked(2, 'I', true);",
+       "x-morph.VPI*"},
+      {"an open position between ticked ones", "Picker.setTicked(0, 'V', true); Picker.setTicked(2, 'S', true);",
+       "x-morph.V?S*"},
+      {"several codes of one position, in the page's order",
+       "Picker.setTicked(1, 'A', true); Picker.setTicked(1, 'P', true);", "x-morph.?[PA]*"},
+      {"each part of speech its own entry",
+       "Picker.setTicked(0, 'V', true); Picker.setTicked(0, 'N', true); Picker.setTicked(1, 'A', true);",
+       "x-morph.NA* x-morph.VA*"},
+      {"an untick", "Picker.setTicked(0, 'V', true); Picker.setTicked(0, 'V', false);", ""},
+      {"codes and positions the page lacks are refused",
+       "Picker.setTicked(0, 'Q', true); Picker.setTicked(7, 'V', true); Picker.setTicked(-1, 'N', true);", ""},
+  };
+  for (const Case& c : cases) {
+    platform::ScriptEngine& engine = load(description);
+    ASSERT_FALSE(engine.evaluate(c.ticks, "ticks").failed()) << c.name;
+    EXPECT_EQ(refString(engine), c.refs) << c.name;
+  }
+}
+
+TEST_F(PickerScript, TheGreekPageOffersTheEnginesPartsOfSpeech) {
+  const std::string page = vestamar::test::readFileText(PagesFolder() / "hvr-morph-el.html");
+  platform::ScriptEngine& engine = load(InlineScript(page));
+  const platform::ScriptResult ticked = engine.evaluate("Picker.setTicked(0, 'V', true)", "tick");
+  ASSERT_FALSE(ticked.failed());
+  EXPECT_TRUE(ticked.value().isBoolean() && ticked.value().asBoolean());
+  EXPECT_EQ(refString(engine), "hvr-morph+el.V*");
+  // Sedra reads both letter cases as different parts of speech.
+  const std::string syriac = vestamar::test::readFileText(PagesFolder() / "s3morph.html");
+  EXPECT_NE(syriac.find(R"("code": "V")"), std::string::npos);
+  EXPECT_NE(syriac.find(R"("code": "v")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morph_picker_pages_test
