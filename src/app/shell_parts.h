@@ -114,7 +114,10 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openHomePage() override;
   // The home page report, made through the report windows.
   std::shared_ptr<frontend::WindowController> makeHomePage() override;
+  // My Library and the define collections window of the registered
+  // search windows.
   void openMyLibrary() override;
+  void openDefineCollections() override;
   // The basic search goes to the registered search windows' dialog.
   void openSearchDialog(const shell::SearchRequest& request) override;
   // The one information window of the reports, shown and made key.

@@ -28,6 +28,8 @@
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
 #include "searchui/dialogs/basic_search.h"
+#include "searchui/library/define_collections.h"
+#include "searchui/library/my_library.h"
 
 namespace KardoRes {
 class CTarnwellSearcher;
@@ -169,11 +171,21 @@ class VSearchWindows final : public SearchWindows {
   bool openBasicSearchForGroup(const std::vector<std::string>& resourceIDs, const std::string& groupName) override;
   // The dialog, made on first use; null without the dialog services.
   VBasicSearchController* basicSearch();
+  // My Library and the define collections window over the registered
+  // catalogue and collections, made on first use; null without the dialog
+  // services, the catalogue or the store.
+  VMyLibraryController* myLibrary();
+  VDefineCollectionsController* defineCollections();
+  bool openMyLibrary() override;
+  bool openDefineCollections() override;
+  frontend::WindowController* libraryWindowController(const std::string& type) override;
 
  private:
   platform::EventLoop& loop_;
   std::optional<BasicSearchServices> dialogServices_;
   std::unique_ptr<VBasicSearchController> basicSearch_;
+  std::unique_ptr<VMyLibraryController> myLibrary_;
+  std::unique_ptr<VDefineCollectionsController> defineCollections_;
 };
 
 }  // namespace searchui
