@@ -2648,7 +2648,6 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
   EXPECT_EQ(waitForExit(program), 0);
 }
 
-
 // My Library and Define Collections as a reader uses them, from the Library
 // menu over the committed excerpts: My Library lists the resources by
 // title; a new collection "Bibles" of the KJV and the WEB made in Define
@@ -2699,16 +2698,17 @@ TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedFor
   ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
   ASSERT_EQ(ask({"click-popup", pid, "DefineCollections"}), "done");
   ASSERT_TRUE(waitShowing(pid, "collectionListTable")) << log();
-  ASSERT_TRUE(pressUntil({"click", pid, define, "newCollectionButton"},
-                         [&] {
-                           const auto ok = parseExtents(vestamar::gui::AskHelper({"extents", pid, sheet, "okButton"}));
-                           return ok && ok->showing;
-                         }))
-      << log();
+  ASSERT_TRUE(pressUntil({"click", pid, define, "newCollectionButton"}, [&] {
+    const auto ok = parseExtents(vestamar::gui::AskHelper({"extents", pid, sheet, "okButton"}));
+    return ok && ok->showing;
+  })) << log();
   ASSERT_EQ(ask({"set-text", pid, sheet, "collectionNameField", "Bibles"}), "done");
   ASSERT_EQ(waitAnswer({"cells-in", pid, sheet, "resourceOutline"}, all), all);
-  for (int row : {0, 2}) ASSERT_EQ(ask({"mouse", middle(sheet, "resourceOutline", row), "b1d"}), "done");
-  EXPECT_EQ(waitAnswer({"cells-in", pid, sheet, "editedCollectionTable"}, bibles), bibles) << log();
+  for (const auto& [row, chosen] : {std::pair{0, "King James Version"}, std::pair{2, bibles.c_str()}}) {
+    EXPECT_TRUE(pressUntil({"mouse", middle(sheet, "resourceOutline", row), "b1d"}, [&] {
+      return vestamar::gui::AskHelper({"cells-in", pid, sheet, "editedCollectionTable"}) == chosen;
+    })) << log();
+  }
   EXPECT_EQ(ask({"state", pid, sheet, "okButton"}), "enabled");
   if (const std::optional<Extents> editing = waitShowing(pid, "editedCollectionTable")) {
     std::this_thread::sleep_for(300ms);
@@ -2734,8 +2734,14 @@ TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedFor
     std::this_thread::sleep_for(300ms);
     saveScreen(*again, "my-library-bibles.png");
   }
-  ASSERT_EQ(ask({"mouse", middle(library, "outlineView", 1), "b1d"}), "done");
-  EXPECT_TRUE(waitForLog("jump|res=SAMPLE:WEB")) << log();
+  // Library > My Library brings the window above Define Collections.
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "MyLibrary"}), "done");
+  EXPECT_EQ(waitAnswer({"active", pid, library}, "active"), "active");
+  EXPECT_TRUE(pressUntil({"mouse", middle(library, "outlineView", 1), "b1d"}, [&] {
+    return log().find("Executing command: jump|res=SAMPLE:WEB") != std::string::npos;
+  })) << log();
+  EXPECT_FALSE(waitShowing(pid, "outlineView", 2s)) << "keep-open is off: the window went away";
   ASSERT_TRUE(waitShowing(pid, "textView")) << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);

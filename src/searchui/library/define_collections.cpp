@@ -93,17 +93,24 @@ VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices
                                                      "Collection",
                                                      {0, 0, kSheetSize.width, kSheetSize.height},
                                                      platform::ui::WindowStyle::kSheet});
+  // The tree and the chosen list share the sheet's height and width.
+  Layout tree = Layout::outline("resourceOutline");
+  tree.size = {260, 280};
+  Layout library = Layout::box(
+      "libraryColumn", true,
+      {Layout::box("libraryControls", false, {Layout::popUpButton("arrangeByPopup"), Layout::textField("searchField")}),
+       tree});
+  library.expands = true;
+  Layout editedList = Layout::table("editedCollectionTable", {Column("title", "Chosen Resources")});
+  editedList.size = {260, 280};
+  Layout choices = Layout::box("choiceRow", false,
+                               {library, Layout::box("moveButtons", true, {addButton, removeButton}), editedList});
+  choices.expands = true;
   sheet_->window().setContent(Layout::box(
       "collectionSheetContent", true,
       {Layout::box("nameRow", false,
                    {Layout::label("collectionNameLabel", "Name:"), Layout::textField("collectionNameField")}),
-       Layout::box("choiceRow", false,
-                   {Layout::box("libraryColumn", true,
-                                {Layout::box("libraryControls", false,
-                                             {Layout::popUpButton("arrangeByPopup"), Layout::textField("searchField")}),
-                                 Layout::outline("resourceOutline")}),
-                    Layout::box("moveButtons", true, {addButton, removeButton}),
-                    Layout::table("editedCollectionTable", {Column("title", "Chosen Resources")})}),
+       choices,
        Layout::box("sheetButtons", false,
                    {Layout::label("sheetSpace", ""), Layout::button("cancelButton", "Cancel"),
                     Layout::button("okButton", "OK")})}));
@@ -363,6 +370,7 @@ void VDefineCollectionsController::saveButtonStateToUserDefaults() {
   platform::PropertyDictionary state;
   state["ArrangeBy"] = platform::PropertyValue(arrangeByPopup_->text());
   services_.defaults.set(kDefineCollectionsDefault, platform::PropertyValue(std::move(state)));
+  SaveDefaults(services_.defaults);
 }
 
 void VDefineCollectionsController::selectArrangeByOption() {

@@ -1,14 +1,16 @@
 #include "searchui/library/my_library.h"
 
+#include <unicode/stringpiece.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <optional>
+#include <string>
 #include <utility>
-
-#include <unicode/stringpiece.h>
-#include <unicode/unistr.h>
 
 #include "core/log/log.h"
 #include "frontend/bridge.h"
@@ -181,6 +183,15 @@ std::vector<std::pair<Piece, std::string>> ReadCitation(std::string_view html) {
 }
 
 }  // namespace
+
+void SaveDefaults(platform::UserDefaults& defaults) {
+  try {
+    defaults.save();
+  } catch (const std::exception& error) {
+    if (LogLevelEnabled(kLogError))
+      VLogMessage(kLogError, kFacility, std::string("The library windows' settings were not saved: ") + error.what());
+  }
+}
 
 LibraryOutline::LibraryOutline(platform::ui::OutlineDataSource& tree, std::function<void()> selectionChanged)
     : tree_(tree), selectionChanged_(std::move(selectionChanged)) {}
@@ -378,6 +389,7 @@ void VMyLibraryController::saveButtonStateToUserDefaults() {
   state["ArrangeBy"] = platform::PropertyValue(arrangeByPopup_->text());
   state["KeepOpen"] = platform::PropertyValue(std::string(keepOpenCheck_->isChecked() ? "YES" : "NO"));
   services_.defaults.set(kMyLibraryDefault, platform::PropertyValue(std::move(state)));
+  SaveDefaults(services_.defaults);
 }
 
 // ---- Rebuilding and filtering

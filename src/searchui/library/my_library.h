@@ -83,6 +83,10 @@ class LibraryOutline final : public platform::ui::OutlineDataSource {
   std::function<void()> selectionChanged_;
 };
 
+// Writes the user defaults now, so a window's settings outlive a crash; a
+// failure is logged.
+void SaveDefaults(platform::UserDefaults& defaults);
+
 // A citation's small HTML as RTF (paragraphs, italic, bold; a link as its
 // text) and as plain characters; anything else in the markup is dropped.
 std::string CitationRtf(std::string_view html);
