@@ -2649,13 +2649,21 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
 }
 
 // My Library and Define Collections as a reader uses them, from the Library
-// menu over the committed excerpts: My Library lists the resources by
-// title; a new collection "Bibles" of the KJV and the WEB made in Define
-// Collections is offered in My Library's pop-up, where it shows those two;
-// a double click there opens the WEB. After a restart on the same profile
-// the collection is read back from its file and My Library opens on it.
+// menu over the committed excerpts (over the whole sample library of
+// ./scripts/run when VESTAMAR_SAMPLE_LIBRARY names it, label "sample"): My
+// Library lists the resources by title; a new collection "Bibles" of the
+// KJV and the WEB made in Define Collections is offered in My Library's
+// pop-up, where it shows those two; a double click there opens the WEB.
+// After a restart on the same profile the collection is read back from its
+// file and My Library opens on it.
 TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedForIt) {
-  useSampleLibrary();
+  const char* sampleLibrary = g_getenv("VESTAMAR_SAMPLE_LIBRARY");
+  if (sampleLibrary != nullptr) {
+    ASSERT_TRUE(fs::is_directory(sampleLibrary)) << sampleLibrary;
+    environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", sampleLibrary, TRUE);
+  } else {
+    useSampleLibrary();
+  }
   GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   std::string pid = std::to_string(program);
@@ -2665,7 +2673,11 @@ TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedFor
   const char* library = "My Library";
   const char* define = "Define Collections";
   const char* sheet = "Collection";
-  const std::string all = "King James Version\nStrong's Greek Dictionary\nWorld English Bible";
+  const std::string all = sampleLibrary != nullptr
+                              ? "King James Version\nStrong's Greek Dictionary\nStrong's Hebrew "
+                                "Dictionary\nWorld English Bible"
+                              : "King James Version\nStrong's Greek Dictionary\nWorld English Bible";
+  const int webRow = sampleLibrary != nullptr ? 3 : 2;
   const std::string bibles = "King James Version\nWorld English Bible";
   // The middle of a row's cell on the screen.
   const auto middle = [&](const char* title, const char* id, int row) {
@@ -2704,7 +2716,7 @@ TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedFor
   })) << log();
   ASSERT_EQ(ask({"set-text", pid, sheet, "collectionNameField", "Bibles"}), "done");
   ASSERT_EQ(waitAnswer({"cells-in", pid, sheet, "resourceOutline"}, all), all);
-  for (const auto& [row, chosen] : {std::pair{0, "King James Version"}, std::pair{2, bibles.c_str()}}) {
+  for (const auto& [row, chosen] : {std::pair{0, "King James Version"}, std::pair{webRow, bibles.c_str()}}) {
     EXPECT_TRUE(pressUntil({"mouse", middle(sheet, "resourceOutline", row), "b1d"}, [&] {
       return vestamar::gui::AskHelper({"cells-in", pid, sheet, "editedCollectionTable"}) == chosen;
     })) << log();
@@ -2730,19 +2742,34 @@ TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedFor
   ASSERT_EQ(ask({"choose-in", pid, library, "collectionPopup", "2"}), "done");
   EXPECT_EQ(waitTextIn(pid, library, "collectionPopup", "Bibles"), "Bibles");
   EXPECT_EQ(waitAnswer({"cells-in", pid, library, "outlineView"}, bibles), bibles) << log();
-  if (const std::optional<Extents> again = waitShowing(pid, "outlineView")) {
-    std::this_thread::sleep_for(300ms);
-    saveScreen(*again, "my-library-bibles.png");
-  }
   // Library > My Library brings the window above Define Collections.
   ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
   ASSERT_EQ(ask({"click-popup", pid, "MyLibrary"}), "done");
   EXPECT_EQ(waitAnswer({"active", pid, library}, "active"), "active");
+  if (const std::optional<Extents> again = waitShowing(pid, "outlineView")) {
+    std::this_thread::sleep_for(300ms);
+    saveScreen({again->x, again->y - 80, again->width, again->height + 120}, "my-library-bibles.png");
+  }
   EXPECT_TRUE(pressUntil({"mouse", middle(library, "outlineView", 1), "b1d"}, [&] {
     return log().find("Executing command: jump|res=SAMPLE:WEB") != std::string::npos;
   })) << log();
   EXPECT_FALSE(waitShowing(pid, "outlineView", 2s)) << "keep-open is off: the window went away";
   ASSERT_TRUE(waitShowing(pid, "textView")) << log();
+
+  // The basic search dialog offers the collection as a target, after All
+  // Resources, Open Resources and a separator.
+  const char* dialog = "Basic Search";
+  const auto dialogShows = [&] {
+    const std::optional<Extents> field = parseExtents(ask({"extents", pid, dialog, "searchField"}));
+    return field && field->showing;
+  };
+  ASSERT_TRUE(pressUntil({"click", pid, kjv, "Search"}, [&] {
+    if (!dialogShows()) ask({"click-popup", pid, "BasicSearch"});
+    return dialogShows();
+  })) << log();
+  ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "3"}), "done");
+  EXPECT_EQ(waitTextIn(pid, dialog, "searchTarget", "Bibles"), "Bibles");
+  EXPECT_TRUE(pressUntil({"click", pid, dialog, "cancelButton"}, [&] { return !dialogShows(); }));
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 

@@ -246,12 +246,13 @@ std::string CitationRtf(std::string_view html) {
 
 VMyLibraryController::VMyLibraryController(LibraryWindowServices services) : services_(services) {
   window_ = services_.toolkit.makeWindow({"myLibraryWindow", "My Library", {0, 0, kSize.width, kSize.height}});
+  Layout filterField = Layout::textField("searchField");
+  filterField.expands = true;
   window_->setContent(
       Layout::box("myLibraryContent", true,
                   {Layout::box("myLibraryChoices", false,
                                {Layout::popUpButton("collectionPopup"), Layout::popUpButton("arrangeByPopup")}),
-                   Layout::box("myLibraryFilterRow", false,
-                               {Layout::textField("searchField"), Layout::progress("progressIndicator")}),
+                   Layout::box("myLibraryFilterRow", false, {filterField, Layout::progress("progressIndicator")}),
                    Layout::outline("outlineView"),
                    Layout::box("myLibraryButtons", false,
                                {Layout::button("helpButton", "Help"), Layout::checkBox("keepOpenCheck", "Keep Open"),
