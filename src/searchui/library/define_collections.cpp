@@ -28,11 +28,6 @@ using Node = VResourceOutlineViewDataNode;
 constexpr platform::ViewSize kSize{420, 460};
 constexpr platform::ViewSize kSheetSize{620, 440};
 
-const std::vector<std::string>& ArrangementTitles() {
-  static const std::vector<std::string> kTitles = {"By Author", "By Title", "By Subject", "All"};
-  return kTitles;
-}
-
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};

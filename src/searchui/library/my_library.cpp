@@ -44,11 +44,6 @@ void LogLine(int level, const std::string& text) {
   if (LogLevelEnabled(level)) VLogMessage(level, kFacility, text);
 }
 
-const std::vector<std::string>& ArrangementTitles() {
-  static const std::vector<std::string> kTitles = {"By Author", "By Title", "By Subject", "All"};
-  return kTitles;
-}
-
 std::string TextOf(const platform::PropertyDictionary& dictionary, const char* key) {
   const auto found = dictionary.find(key);
   if (found == dictionary.end()) return {};
@@ -183,6 +178,11 @@ std::vector<std::pair<Piece, std::string>> ReadCitation(std::string_view html) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& ArrangementTitles() {
+  static const std::vector<std::string> kTitles = {"By Author", "By Title", "By Subject", "All"};
+  return kTitles;
+}
 
 void SaveDefaults(platform::UserDefaults& defaults) {
   try {

@@ -83,6 +83,9 @@ class LibraryOutline final : public platform::ui::OutlineDataSource {
   std::function<void()> selectionChanged_;
 };
 
+// The arrangement pop-up's titles, in the order of the arrangements.
+const std::vector<std::string>& ArrangementTitles();
+
 // Writes the user defaults now, so a window's settings outlive a crash; a
 // failure is logged.
 void SaveDefaults(platform::UserDefaults& defaults);
