@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/bridge.h"
 #include "frontend/command_parameters.h"
 #include "frontend/registry.h"
@@ -187,9 +188,10 @@ const std::vector<std::string>& ArrangementTitles() {
 void SaveDefaults(platform::UserDefaults& defaults) {
   try {
     defaults.save();
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     if (LogLevelEnabled(kLogError))
-      VLogMessage(kLogError, kFacility, std::string("The library windows' settings were not saved: ") + error.what());
+      VLogMessage(kLogError, kFacility,
+                  "The library windows' settings were not saved: " + util::DescribeCurrentException());
   }
 }
 
