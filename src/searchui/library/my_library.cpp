@@ -95,15 +95,15 @@ icu::UnicodeString Utf16Of(std::string_view utf8) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
 }
 
-enum class Piece { kText, kParagraph, kItalicOn, kItalicOff, kBoldOn, kBoldOff };
+enum class Token { kText, kParagraph, kItalicOn, kItalicOff, kBoldOn, kBoldOff };
 
 // The HTML's characters with the few marks RTF keeps. Tags are read
 // leniently: an unclosed "<" is text, unknown tags vanish.
-std::vector<std::pair<Piece, std::string>> ReadCitation(std::string_view html) {
-  std::vector<std::pair<Piece, std::string>> pieces;
+std::vector<std::pair<Token, std::string>> ReadCitation(std::string_view html) {
+  std::vector<std::pair<Token, std::string>> tokens;
   std::string text;
   const auto flush = [&] {
-    if (!text.empty()) pieces.emplace_back(Piece::kText, std::exchange(text, {}));
+    if (!text.empty()) tokens.emplace_back(Token::kText, std::exchange(text, {}));
   };
   std::size_t i = 0;
   while (i < html.size()) {
@@ -126,14 +126,14 @@ std::vector<std::pair<Piece, std::string>> ReadCitation(std::string_view html) {
       if (name == "p" || name == "div" || name == "br") {
         // A paragraph mark between texts only: the wrapper adds none.
         flush();
-        if (!pieces.empty() && pieces.back().first != Piece::kParagraph && (closing || name == "br"))
-          pieces.emplace_back(Piece::kParagraph, "");
+        if (!tokens.empty() && tokens.back().first != Token::kParagraph && (closing || name == "br"))
+          tokens.emplace_back(Token::kParagraph, "");
       } else if (name == "i" || name == "em" || name == "cite") {
         flush();
-        pieces.emplace_back(closing ? Piece::kItalicOff : Piece::kItalicOn, "");
+        tokens.emplace_back(closing ? Token::kItalicOff : Token::kItalicOn, "");
       } else if (name == "b" || name == "strong") {
         flush();
-        pieces.emplace_back(closing ? Piece::kBoldOff : Piece::kBoldOn, "");
+        tokens.emplace_back(closing ? Token::kBoldOff : Token::kBoldOn, "");
       }
       continue;
     }
@@ -174,8 +174,8 @@ std::vector<std::pair<Piece, std::string>> ReadCitation(std::string_view html) {
     ++i;
   }
   flush();
-  while (!pieces.empty() && pieces.back().first == Piece::kParagraph) pieces.pop_back();
-  return pieces;
+  while (!tokens.empty() && tokens.back().first == Token::kParagraph) tokens.pop_back();
+  return tokens;
 }
 
 }  // namespace
@@ -204,9 +204,9 @@ void LibraryOutline::selectionDidChange() {
 
 std::string CitationPlainText(std::string_view html) {
   std::string text;
-  for (const auto& [piece, value] : ReadCitation(html)) {
-    if (piece == Piece::kText) text += value;
-    if (piece == Piece::kParagraph) text += '\n';
+  for (const auto& [token, value] : ReadCitation(html)) {
+    if (token == Token::kText) text += value;
+    if (token == Token::kParagraph) text += '\n';
   }
   std::string valid;
   Utf16Of(text).toUTF8String(valid);
@@ -217,27 +217,27 @@ std::string CitationRtf(std::string_view html) {
   std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\uc0\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\f0\\fs24 ";
   int italic = 0;
   int bold = 0;
-  for (const auto& [piece, value] : ReadCitation(html)) {
-    switch (piece) {
-      case Piece::kText: {
+  for (const auto& [token, value] : ReadCitation(html)) {
+    switch (token) {
+      case Token::kText: {
         const icu::UnicodeString units = Utf16Of(value);
         CCopyData::EscapeRtf(units.getBuffer(), static_cast<std::size_t>(units.length()), rtf);
         break;
       }
-      case Piece::kParagraph:
+      case Token::kParagraph:
         rtf += "\\par\n";
         break;
       // Nested marks count, so an inner close leaves the outer one on.
-      case Piece::kItalicOn:
+      case Token::kItalicOn:
         rtf += ++italic == 1 ? "\\i " : "";
         break;
-      case Piece::kItalicOff:
+      case Token::kItalicOff:
         if (italic > 0 && --italic == 0) rtf += "\\i0 ";
         break;
-      case Piece::kBoldOn:
+      case Token::kBoldOn:
         rtf += ++bold == 1 ? "\\b " : "";
         break;
-      case Piece::kBoldOff:
+      case Token::kBoldOff:
         if (bold > 0 && --bold == 0) rtf += "\\b0 ";
         break;
     }
