@@ -38,6 +38,9 @@ class ResourceController : public frontend::WindowController {
   // Whether setResourceFilePath opened the file. A window whose file failed
   // to open has told the user and closed; the opener does not register it.
   virtual bool isOpen() const { return true; }
+  // While set, a file that fails to open leaves the window open, without a
+  // resource and without an alert, for the caller to say why in it.
+  virtual void setKeepsWindowWhenOpeningFails(bool /*keep*/) {}
 
   virtual const std::string& resourceID() const = 0;
   virtual const std::string& linkSet() const = 0;

@@ -269,6 +269,13 @@ void VResourceController::failOpening(const std::string& reason) {
     LogMessage(kLogError, kFacility, "Cannot open resource %s (%s): %s", resourceID_.c_str(), resourceFilePath_.c_str(),
                reason.c_str());
   closeResource();
+  if (keepsWindowWhenOpeningFails_) {
+    // An empty view, as a window without a file has, until the caller shows
+    // why in its place.
+    makeTextView();
+    if (contents_) contents_->setView(textView_.get());
+    return;
+  }
   if (services_.toolkit != nullptr) {
     platform::ui::Alert alert;
     alert.identifier = "resourceOpenFailedAlert";

@@ -254,6 +254,7 @@ class VResourceController final : public ResourceController,
   void setupResource() override;
   // Whether a file is open and its display made.
   bool isOpen() const override { return finishedInitialize_; }
+  void setKeepsWindowWhenOpeningFails(bool keep) override { keepsWindowWhenOpeningFails_ = keep; }
 
   // --- Accessors ---
   const std::string& resourceID() const override { return resourceID_; }
@@ -666,6 +667,7 @@ class VResourceController final : public ResourceController,
   bool windowInitialized_ = false;
   bool substituteShown_ = false;
   bool closed_ = false;
+  bool keepsWindowWhenOpeningFails_ = false;
   // The six menus are in the application's menu bar (the window is main).
   bool menusHanded_ = false;
   std::uint32_t curArticle_ = 0xFFFFFFFFu;

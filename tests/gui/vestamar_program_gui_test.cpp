@@ -39,6 +39,7 @@
 #include "support/golden_text.h"
 #include "support/gui/golden.h"
 #include "swordimport/lexicon_resource.h"
+#include "swordimport/sample_company.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_metadata.h"
@@ -2781,6 +2782,66 @@ TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedFor
   ASSERT_TRUE(waitShowing(pid, "outlineView")) << log();
   EXPECT_EQ(waitTextIn(pid, library, "collectionPopup", "Bibles"), "Bibles");
   EXPECT_EQ(waitAnswer({"cells-in", pid, library, "outlineView"}, bibles), bibles) << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// About This Resource for the KJV shows what its metadata says: title,
+// about text, citation, copyright, data types and where the file lies.
+TEST_F(VestamarProgramGui, AboutResourceShowsTheKjvsMetadata) {
+  useSampleLibrary();
+  const fs::path library = home_ / "sample-library";
+  // The citation comes in the library's "Standard" style.
+  fs::create_directories(library / "CitationFormats");
+  fs::copy_file(
+      fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "CitationFormats" / "Standard.qelcit",
+      library / "CitationFormats" / "Standard.qelcit");
+  const GPid program = spawn({"--exec", "report|name=AboutResource|res=SAMPLE:KJV"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::optional<Extents> about = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(about) << log();
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "about_resource_kjv.txt", library.string()), "");
+  saveScreen(*about, "about-resource-kjv.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// Help ▸ About Vestamar's Maker opens Company Information on the library's
+// "vestamar" company: its title on the pull-down and in the window's title,
+// its about text on the page.
+TEST_F(VestamarProgramGui, HelpAboutTheMakerOpensCompanyInformationOnVestamar) {
+  useSampleLibrary();
+  const fs::path library = home_ / "sample-library";
+  std::ostringstream importLog;
+  vestamar::swordimport::WriteSampleCompany(
+      fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "Companies" / "vestamar.xml", library,
+      importLog);
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_EQ(ask({"click", pid, "King James Version", "Help"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "CompanyVestamar"}), "done");
+  const std::optional<Extents> company = waitShowing(pid, "companyPopup");
+  ASSERT_TRUE(company) << log();
+  EXPECT_EQ(waitTextIn(pid, "Company Information", "companyPopup", "The Vestamar Project"), "The Vestamar Project")
+      << log();
+  const std::string page = waitPageText(pid, "reportWindow", "Vestamar is");
+  EXPECT_NE(page.find("Vestamar is a desktop library for reading, searching and studying the Bible"), std::string::npos)
+      << page;
+  // Chosen from the pull-down, the company names the window.
+  ASSERT_EQ(ask({"click", pid, "Company Information", "companyPopup"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "company1"}), "done");
+  const std::string title = "Company Information: The Vestamar Project";
+  EXPECT_EQ(waitTextIn(pid, title, "companyPopup", "The Vestamar Project"), "The Vestamar Project") << log();
+  const std::string frame = ask({"frame", pid, title});
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(frame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0) {
+    saveScreen({x, y, width, height, true, true}, "company-information-vestamar.png");
+  } else {
+    ADD_FAILURE() << "no frame for the company window: " << frame;
+  }
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

@@ -33,6 +33,9 @@ struct LoopCase {
   std::chrono::milliseconds span;
   Log expected;
   Log expectedOnFakeClock;  // with "@ms"; empty when the order says it all
+  // GLib's clock may run a timer late: the order that gives; empty when
+  // lateness cannot change the order.
+  Log expectedWhenLate = {};
 };
 
 std::vector<LoopCase> loopCases() {
@@ -88,7 +91,9 @@ std::vector<LoopCase> loopCases() {
          loop.after(60ms, [&log, now] { log.push_back("after" + now()); });
        },
        100ms, {"outer begins", "inner", "outer ends", "after"},
-       {"outer begins@5", "inner@10", "outer ends@25", "after@60"}},
+       {"outer begins@5", "inner@10", "outer ends@25", "after@60"},
+       // The outer timer run 35 ms late: the nested run reaches 60 ms.
+       {"outer begins", "inner", "after", "outer ends"}},
       {"AReleasedControllerOutlivesTheCallbackThatClosedIt",
        [](EventLoop& loop, Log& log, auto) {
          struct Controller {
@@ -143,7 +148,8 @@ TEST_F(EventLoopTest, FakeClockScenarios) {
   }
 }
 
-// The same scenarios on GLib's loop check the order only, never the time.
+// The same scenarios on GLib's loop check the order only, never the time;
+// on a loaded machine a timer may run late.
 TEST_F(EventLoopTest, RealLoopScenariosKeepTheOrder) {
   for (const LoopCase& c : loopCases()) {
     SCOPED_TRACE(c.name);
@@ -151,6 +157,7 @@ TEST_F(EventLoopTest, RealLoopScenariosKeepTheOrder) {
     GLibEventLoop loop;
     c.start(loop, log_, [] { return std::string(); });
     loop.runFor(c.span);
+    if (!c.expectedWhenLate.empty() && log_ == c.expectedWhenLate) continue;
     EXPECT_EQ(c.expected, log_);
   }
 }

@@ -3,7 +3,8 @@
 # ARGS (its steps), waits for the window's control TEXT (webView: its page)
 # to settle and prints its accessible text, which must equal the golden.
 # Without GOLDEN nothing is read: the run's output must hold each of EXPECT
-# and the pictures SAVED must have been saved in build-run. Label "sample":
+# and the pictures SAVED must have been saved in build-run. The build-run
+# folder's path reads "<build-run>" in the text. Label "sample":
 # it runs with ./scripts/test --sample (VESTAMAR_SAMPLE_TESTS set), else it
 # is skipped. VESTAMAR_UPDATE_GOLDENS=1 writes the golden instead.
 # -DRUN=<scripts/run> [-DWINDOW=<title>] [-DCOMMAND=<command>] [-DARGS=<options>]
@@ -51,6 +52,9 @@ if(NOT DEFINED GOLDEN)
   return()
 endif()
 file(READ "${build_run}/smoke.txt" text)
+# Where the sample library lies differs from checkout to checkout.
+get_filename_component(build_run_path "${build_run}" REALPATH)
+string(REPLACE "${build_run_path}" "<build-run>" text "${text}")
 if(DEFINED ENV{VESTAMAR_UPDATE_GOLDENS} AND "$ENV{VESTAMAR_UPDATE_GOLDENS}" STREQUAL "1")
   file(WRITE "${GOLDEN}" "${text}")
   return()

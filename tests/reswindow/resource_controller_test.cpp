@@ -233,6 +233,35 @@ TEST_F(ResourceControllerTest, ADamagedFileIsReportedAndLeavesNoWindowAndNoRegis
   })) << ::testing::PrintToString(trace);
 }
 
+// A jump switching an open window to a damaged file asks it to stay: no
+// alert, the window open without a resource, ready for the page that says
+// why; the next file that opens shows as usual.
+TEST_F(ResourceControllerTest, ASwitchToADamagedFileThatAsksTheWindowToStayLeavesItOpenWithoutAnAlert) {
+  const std::filesystem::path damaged = fixture_.home.root() / "damaged.qelres";
+  std::string bytes = vestamar::test::readFileText(fixture_.kjvFile);
+  bytes.resize(bytes.size() / 3);
+  vestamar::test::writeFile(damaged, bytes);
+  auto controller = fixture_.OpenKjv();
+  ASSERT_TRUE(controller->isOpen());
+
+  fixture_.toolkit.clearTrace();
+  controller->setKeepsWindowWhenOpeningFails(true);
+  controller->setResourceFilePath(damaged.string());
+  controller->setKeepsWindowWhenOpeningFails(false);
+  EXPECT_FALSE(controller->isOpen());
+  ASSERT_NE(controller->window(), nullptr);
+  EXPECT_FALSE(controller->window()->isClosed());
+  const std::vector<std::string>& trace = fixture_.toolkit.trace();
+  EXPECT_TRUE(std::none_of(trace.begin(), trace.end(), [](const std::string& line) {
+    return line.find("resourceOpenFailedAlert") != std::string::npos;
+  })) << ::testing::PrintToString(trace);
+  controller->showSubstituteView("SubstituteResourceUnexpected", shell::VVestamarParameters("|res=X"), true);
+
+  controller->setResourceFilePath(fixture_.kjvFile.string());
+  EXPECT_TRUE(controller->isOpen());
+  EXPECT_TRUE(controller->goToReference(kJohn316, "", "bible-verse"));
+}
+
 TEST_F(ResourceControllerTest, CopyingJohn316PutsTheVerseAsTextAndTheRangesRtfUnchanged) {
   auto controller = fixture_.OpenKjv();
   ASSERT_TRUE(controller->goToReference(kJohn316, "", "bible-verse"));

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,7 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
         &calls_, withWindows_ ? &toolkit_ : nullptr, [this](int type) { return registry_->frameRectForWindow(type); });
     controller->keyed_ = true;
     controller->onNavigate_ = onNavigate_;
+    controller->opensFile_ = [this](const std::string& path) { return !failingFiles_.contains(path); };
     return controller;
   }
 
@@ -114,6 +116,8 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
   Trace calls_;
   bool withWindows_ = true;
   std::function<void()> onNavigate_;
+  // Files the resource windows fail to open.
+  std::set<std::string> failingFiles_;
   std::unique_ptr<shell::VResourceManager> manager_;
   std::unique_ptr<shell::ResourceManagerFrontend> frontendCatalogue_;
   std::unique_ptr<shell::ResourceManagerCatalogue> registryCatalogue_;

@@ -70,7 +70,11 @@ class FakeResourceController : public reswindow::ResourceController {
     note("loadUI");
     if (toolkit_ != nullptr && frameFor_) window_ = toolkit_->makeWindow({id_ + "Window", id_, frameFor_(type_)});
   }
-  void setResourceFilePath(const std::string& path) override { note("setResourceFilePath " + path); }
+  void setResourceFilePath(const std::string& path) override {
+    note("setResourceFilePath " + path);
+    open_ = !opensFile_ || opensFile_(path);
+  }
+  bool isOpen() const override { return open_; }
   void setResourceTitle(const std::string& title) override { note("setResourceTitle " + title); }
   void setupResource() override { note("setupResource"); }
 
@@ -134,6 +138,9 @@ class FakeResourceController : public reswindow::ResourceController {
   bool keyed_ = false;
   // Called at every navigation, after it is traced.
   std::function<void()> onNavigate_;
+  // Whether a file opens; none: every file does.
+  std::function<bool(const std::string& path)> opensFile_;
+  bool open_ = true;
 
  private:
   void note(const std::string& call) {

@@ -2,6 +2,7 @@
 // windows, checked through the windows' trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,32 @@ TEST_F(Jump, AnUnknownResourceShowsTheSubstitutePage) {
   calls_.clear();
   EXPECT_TRUE(run("jump|res=LLS:GONE"));
   EXPECT_EQ(calls_.size(), 2u);
+}
+
+// A resource the catalogue knows whose file fails to open: the window the
+// jump switched keeps open and says so in its place, as long as the file
+// fails; switched to a file that opens, it is navigated again.
+TEST_F(Jump, AKnownResourceWhoseFileFailsShowsTheUnexpectedPageInTheWindow) {
+  open("SAMPLE:KJV");
+  failingFiles_.insert(paths_["SAMPLE:WEB"]);
+  const std::string unexpected =
+      "window1 showSubstituteView SubstituteResourceUnexpected |res=SAMPLE:WEB|title=World English Bible history";
+  EXPECT_TRUE(run("jump|target=*here*|source=window1|res=SAMPLE:WEB|ref=bible.1.1.1"));
+  EXPECT_EQ(calls_, (Trace{"window1 setResourceID SAMPLE:WEB", "window1 setResourceTitle World English Bible",
+                           "window1 setResourceFilePath " + paths_["SAMPLE:WEB"], unexpected,
+                           "window1 makeWindowKeyAndOrderFront"}));
+  ASSERT_NE(registry_->resourceControllerForResourceID("SAMPLE:WEB"), nullptr);
+  calls_.clear();
+  EXPECT_TRUE(run("jump|res=SAMPLE:WEB|ref=bible.1.1.2"));
+  EXPECT_EQ(calls_, (Trace{unexpected, "window1 makeWindowKeyAndOrderFront"}));
+  calls_.clear();
+  EXPECT_TRUE(run("jump|target=*here*|source=window1|res=SAMPLE:KJV|ref=bible.1.1.1"));
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.front(), "window1 setResourceID SAMPLE:KJV");
+  EXPECT_EQ(std::count_if(calls_.begin(), calls_.end(),
+                          [](const std::string& call) { return call.find("showSubstituteView") != std::string::npos; }),
+            0);
+  EXPECT_NE(std::find(calls_.begin(), calls_.end(), "window1 reloadContentsPane"), calls_.end());
 }
 
 TEST_F(Jump, AFailedJumpRemovesItsWindow) {

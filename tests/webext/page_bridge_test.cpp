@@ -305,7 +305,9 @@ TEST_F(PageBridgeTest, PageObjectsAreKeptByHandleUntilTheProgramLetsGo) {
 // it and lets them go, and an object of a class whose every earlier object
 // was taken still has the class's properties.
 TEST_F(PageBridgeTest, ObjectsThePageDroppedAreReleasedAndTheirClassLivesOn) {
-  start();
+  // Making the garbage takes the page seconds on a loaded machine under the
+  // sanitizers; the test is about the collector, not the call limit.
+  start({60s, bridge::kMaxHandles});
   for (int round = 0; round < 12; ++round) {
     EXPECT_EQ(callPage("madeNumber"), "number") << "round " << round;
     EXPECT_EQ(callPage("makeGarbage"), "200000");

@@ -6,10 +6,10 @@
 //
 // The word: the report parameter "ActiveWord" (the home page's word study),
 // else the window's word box when Go is pressed (ProcessWord). The study
-// runs two kinds of search through Application.CreateSearchAgent, each read
+// runs two searches through Application.CreateSearchAgent, each read
 // through a results grid: the word itself (columns Reference, SurfaceWord,
-// StrongsNumber), then each number (SurfaceWord, grouped with
-// FindUniqueRows). Query documents are built as XML objects, so a word is
+// StrongsNumber), then every number found at once (StrongsNumber and
+// SurfaceWord, grouped with FindUniqueRows). Query documents are built as XML objects, so a word is
 // always a text node, never markup.
 //
 // Properties (the window's sheet): the Bible, the testaments and how many
@@ -94,8 +94,8 @@ var WordStudy = (function (global) {
   // --- Searching ---
 
   // A "qel-search-query" document: a verse-level search of the term over
-  // one Bible, within the testaments. `reference` true searches a Strong's
-  // number rather than a word.
+  // one Bible, within the testaments. `reference` true searches Strong's
+  // numbers rather than a word; an array of terms searches any of them.
   function queryDocument(term, bible, which, reference) {
     var document = application().MSXML.CreateDocument();
     var root = document.createElement('qel-search-query');
@@ -106,11 +106,19 @@ var WordStudy = (function (global) {
     root.appendChild(options);
     var query = document.createElement('query');
     query.setAttribute('type', 'vestamar');
-    var element = document.createElement('term');
-    if (reference) element.setAttribute('type', 'reference');
-    else element.setAttribute('match', 'full');
-    element.appendChild(document.createTextNode(String(term)));
-    query.appendChild(element);
+    var terms = [].concat(term);
+    var parent = query;
+    if (terms.length > 1) {
+      parent = document.createElement('or');
+      query.appendChild(parent);
+    }
+    terms.forEach(function (text) {
+      var element = document.createElement('term');
+      if (reference) element.setAttribute('type', 'reference');
+      else element.setAttribute('match', 'full');
+      element.appendChild(document.createTextNode(String(text)));
+      parent.appendChild(element);
+    });
     root.appendChild(query);
     var range = document.createElement('range');
     var resource = document.createElement('resource');
@@ -163,11 +171,8 @@ var WordStudy = (function (global) {
     return list;
   }
 
-  function listOf(values) {
-    var items = [];
-    for (var i = 0, n = values ? Number(values.Count) : 0; i < n; ++i) items.push(String(values.Item(i)));
-    return items;
-  }
+  // A program's list of strings, read in one call where it can be.
+  function listOf(values) { return Kit.strings(values); }
 
   // The agent's results as a grid of the columns, every row processed.
   function grid(agent, columns) {
@@ -205,31 +210,50 @@ var WordStudy = (function (global) {
     return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
   }
 
-  // The other words for a number in the Bible: [{word, count}] most used
+  // The other words for each of the numbers in the Bible, from one search of
+  // them all (every search waits for its agent to settle, so one per number
+  // cost the study most of its time): {label: [{word, count}]}, most used
   // first, the studied word left out.
-  function otherWords(number, bible, which, word) {
-    var agent = search(queryDocument(number.reference, bible, which, true));
-    if (!agent) return [];
-    var table = grid(agent, ['SurfaceWord']);
+  function otherWordsByNumber(numbers, bible, which, word) {
+    var found = {};
+    var counted = {};
+    numbers.forEach(function (entry) {
+      found[entry.label] = [];
+      counted[entry.label] = {};
+    });
+    if (!numbers.length) return found;
+    var references = numbers.map(function (entry) { return entry.number.reference; });
+    var agent = search(queryDocument(references, bible, which, true));
+    var table = agent ? grid(agent, ['StrongsNumber', 'SurfaceWord']) : null;
     var total = table ? Number(table.GetRowCount()) || 0 : 0;
-    if (!total) return [];
-    table.Sort(integers([0]), null);
-    // Each group starts at row 0 or at a row FindUniqueRows gives.
-    var starts = [0].concat(listOfIntegers(table.FindUniqueRows(integers([0]), 0, total)));
-    var words = {};
-    var order = [];
-    for (var i = 0; i < starts.length; ++i) {
-      var end = i + 1 < starts.length ? starts[i + 1] : total;
-      var key = bareWord(listOf(table.GetCells(integers([0]), starts[i], 1))[0]).toLowerCase();
-      if (!key || key === word.toLowerCase()) continue;
+    if (!total) return found;
+    // Rows sorted by number and word; each group of equal rows starts at
+    // row 0 or at a row FindUniqueRows gives.
+    table.Sort(integers([0, 1]), null);
+    var starts = [0].concat(listOfIntegers(table.FindUniqueRows(integers([0, 1]), 0, total)));
+    var cells = rows(table, 2);
+    var studied = word.toLowerCase();
+    for (var i = 0; i < starts.length && starts[i] < cells.length; ++i) {
+      var end = Math.min(i + 1 < starts.length ? starts[i + 1] : total, cells.length);
+      // A word tagged with several numbers has a row for each: it counts
+      // under each of those studied.
+      var number = strongsNumber(cells[starts[i]][0]);
+      if (!number || !Object.prototype.hasOwnProperty.call(found, number.label)) continue;
+      var key = bareWord(cells[starts[i]][1]).toLowerCase();
+      if (!key || key === studied) continue;
+      var words = counted[number.label];
       if (!Object.prototype.hasOwnProperty.call(words, key)) {
         words[key] = { word: key, count: 0 };
-        order.push(words[key]);
+        found[number.label].push(words[key]);
       }
       words[key].count += end - starts[i];
     }
-    order.sort(function (a, b) { return b.count - a.count || (a.word < b.word ? -1 : a.word > b.word ? 1 : 0); });
-    return order;
+    Object.keys(found).forEach(function (label) {
+      found[label].sort(function (a, b) {
+        return b.count - a.count || (a.word < b.word ? -1 : a.word > b.word ? 1 : 0);
+      });
+    });
+    return found;
   }
 
   // A surface word without the language tag characters it may carry.
@@ -278,11 +302,18 @@ var WordStudy = (function (global) {
   }
 
   // The dictionary WordLink opens for the number (not a Bible): its
-  // headword and the line after it.
+  // headword and the line after it. Dictionaries rank above the Bibles that
+  // merely hold a number, so the first answer is asked for alone; more only
+  // when it is no dictionary.
   function dictionaryEntry(number, bibles) {
-    var entry = { headword: '', gloss: '' };
+    var first = dictionaryEntryAmong(number, bibles, 1);
+    return first.found ? first : dictionaryEntryAmong(number, bibles, 8);
+  }
+
+  function dictionaryEntryAmong(number, bibles, answers) {
+    var entry = { headword: '', gloss: '', found: false };
     try {
-      var commands = application().WordLinkHandler.WordLink(number.reference, '', 8, null);
+      var commands = application().WordLinkHandler.WordLink(number.reference, '', answers, null);
       for (var i = 0; commands && i < commands.length; ++i) {
         var id = commands[i].HasValue('res') ? String(commands[i].Value('res')) : '';
         if (!id || bibles[id]) continue;
@@ -295,6 +326,7 @@ var WordStudy = (function (global) {
                                '(?![0-9])\\s*', 'i');
         entry.headword = lines[0].replace(label, '') || lines[0];
         entry.gloss = lines.length > 1 ? lines[1] : '';
+        entry.found = true;
         return entry;
       }
     } catch (e) {
@@ -357,14 +389,16 @@ var WordStudy = (function (global) {
     } catch (e) {
       bibleIds[bible.id] = true;
     }
+    var others = otherWordsByNumber(result.numbers, bible.id, chosen.testaments, word);
+    progress(0.2);
     result.numbers.forEach(function (entry, index) {
       var found = dictionaryEntry(entry.number, bibleIds);
       entry.headword = found.headword;
       entry.gloss = found.gloss;
-      entry.words = otherWords(entry.number, bible.id, chosen.testaments, word);
+      entry.words = others[entry.label];
       entry.verses.forEach(function (verse) { verse.text = verseText(bible.id, verse.reference); });
       delete entry.seen;
-      progress(0.1 + 0.9 * (index + 1) / result.numbers.length);
+      progress(0.2 + 0.8 * (index + 1) / result.numbers.length);
     });
     return result;
   }

@@ -13,6 +13,7 @@ namespace {
 using reswindow::ResourceController;
 
 constexpr const char* kSubstituteResourceUnknown = "SubstituteResourceUnknown";
+constexpr const char* kSubstituteResourceUnexpected = "SubstituteResourceUnexpected";
 
 ResourceController* neitherResourceNorSource() {
   logCommand(kLogWarning, "executeCommandJump: Neither a resource id nor a valid source window is specified.");
@@ -126,8 +127,12 @@ bool VApplicationState::executeCommandJump(const VVestamarParameters& command) {
   if (record && window->resourceID() != resourceID) {
     window->setResourceID(record->resourceID());
     window->setResourceTitle(record->preferredTitle());
+    // A file that fails to open leaves the window, which says so below,
+    // rather than closing a window the user had.
+    window->setKeepsWindowWhenOpeningFails(true);
     window->setResourceFilePath(record->fullPathToFile());
-    window->reloadContentsPane();
+    window->setKeepsWindowWhenOpeningFails(false);
+    if (window->isOpen()) window->reloadContentsPane();
     lastTargetWindowKey_ = window->windowKey();
   }
 
@@ -135,17 +140,20 @@ bool VApplicationState::executeCommandJump(const VVestamarParameters& command) {
   // window: it is looked up again by its key afterwards.
   const std::string key = window->windowKey();
   bool shown = false;
-  if (record) {
+  if (record && window->isOpen()) {
     doNavigateControl(command, window);
     shown = true;
   } else {
     logCommand(kLogInfo, "executeCommandJump: Displaying substitute view in resource window.");
+    // Known to the catalogue but not showing: its file failed to open.
+    const char* pageName = record ? kSubstituteResourceUnexpected : kSubstituteResourceUnknown;
     VVestamarParameters page;
     page.setValue("", "");
     if (std::optional<std::string> res = command.getValue("res")) page.setValue(*res, "res");
-    page.setValue(kSubstituteResourceUnknown, "title");
+    const std::string title = record ? record->preferredTitle() : std::string();
+    page.setValue(title.empty() ? std::string(pageName) : title, "title");
     if (window->window() != nullptr) {
-      window->showSubstituteView(kSubstituteResourceUnknown, page, true);
+      window->showSubstituteView(pageName, page, true);
       shown = true;
     }
   }

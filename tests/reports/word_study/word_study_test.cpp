@@ -217,16 +217,19 @@ TEST_F(WordStudyWindow, ThePropertiesDocumentReadsAndWritesTheSheetPagesFields) 
 // (two of G25 and one of G5368), Strong's Greek (whose headword lines start
 // with the number), and the words G25 stands for in the KJV, some with the
 // language tag characters the grid keeps. Agents finish as soon as they start; the query each
-// search was given is kept in `searched` (its term and the term's type).
+// search was given is kept in `searched` (its terms and their type). A search of
+// several numbers finds the hits of each; a number's hits carry it as their
+// Strong's number, and "kiss" is also tagged G25 (its row under G25 is not
+// G5368's).
 constexpr const char* kFakeLibrary = R"(
 var searched = [], progress = [], hidden = 0, stored = {};
 var hitsOf = {
   'loved': [['bible.64.3.16', 'loved', 'strongs+g.25'], ['bible.64.11.36', 'loved', 'strongs+g.5368'],
             ['bible.83.4.10', 'loved', 'strongs+g.25']],
-  'strongs+g.25': [['', 'love', ''], ['', '\udb40\udc01\udb40\udc65loved\udb40\udc7f', ''], ['', 'Loved', ''],
-                   ['', 'beloved', ''], ['', '\udb40\udc01love\udb40\udc7f', ''],
-                   ['', 'loveth', '']],
-  'strongs+g.5368': [['', 'loved', ''], ['', 'kiss', '']]
+  'strongs+g.25': [['', 'love', 'strongs+g.25'], ['', '\udb40\udc01\udb40\udc65loved\udb40\udc7f', 'strongs+g.25'],
+                   ['', 'Loved', 'strongs+g.25'], ['', 'beloved', 'strongs+g.25'],
+                   ['', '\udb40\udc01love\udb40\udc7f', 'strongs+g.25'], ['', 'loveth', 'strongs+g.25']],
+  'strongs+g.5368': [['', 'loved', 'strongs+g.5368'], ['', 'kiss', 'strongs+g.5368'], ['', 'kiss', 'strongs+g.25']]
 };
 var texts = {
   'SAMPLE:KJV': { 'bible.64.3.16': '16 For God so loved the world',
@@ -238,18 +241,20 @@ var texts = {
 function List(items) { this.items = items; this.Count = items.length; }
 List.prototype.Item = function (i) { return this.items[i]; };
 List.prototype.Add = function (x) { this.items.push(x); this.Count = this.items.length; };
-function Agent() { this.Status = 0; this.Query = null; this.term = ''; }
+function Agent() { this.Status = 0; this.Query = null; this.terms = []; }
 Agent.prototype.Start = function () {
-  var term = this.Query.documentElement.selectSingleNode('query/term');
-  this.term = term.text;
+  var nodes = this.Query.documentElement.selectNodes('query//term');
+  for (var i = 0; i < nodes.length; ++i) this.terms.push(nodes.item(i).text);
   var within = this.Query.documentElement.selectSingleNode('range/reference');
-  searched.push((term.getAttribute('type') || 'word') + ':' + this.term + (within ? '@' + within.getAttribute('ref') : ''));
+  searched.push((nodes.item(0).getAttribute('type') || 'word') + ':' + this.terms.join('+') +
+                (within ? '@' + within.getAttribute('ref') : ''));
   this.Status = 4;
 };
 Agent.prototype.Stop = function () {};
 function Grid() { this.rows = []; }
 Grid.prototype.ProcessResults = function (agent, locale, names, timeout) {
-  var hits = hitsOf[agent.term] || [];
+  var hits = [];
+  agent.terms.forEach(function (term) { hits = hits.concat(hitsOf[term] || []); });
   var columns = { Reference: 0, SurfaceWord: 1, StrongsNumber: 2 };
   this.rows = hits.map(function (hit) { return names.items.map(function (name) { return hit[columns[name]]; }); });
   return true;
@@ -262,14 +267,16 @@ Grid.prototype.GetCells = function (columns, first, count) {
     for (var c = 0; c < columns.items.length; ++c) cells.push(this.rows[r][columns.items[c]]);
   return new List(cells);
 };
+function rowKey(row, columns) {
+  return columns.items.map(function (c) { return row[c].toLowerCase(); }).join('\u0000');
+}
 Grid.prototype.Sort = function (columns) {
-  var c = columns.items[0];
-  this.rows.sort(function (a, b) { var x = a[c].toLowerCase(), y = b[c].toLowerCase(); return x < y ? -1 : x > y ? 1 : 0; });
+  this.rows.sort(function (a, b) { var x = rowKey(a, columns), y = rowKey(b, columns); return x < y ? -1 : x > y ? 1 : 0; });
 };
 Grid.prototype.FindUniqueRows = function (columns, first, count) {
-  var c = columns.items[0], starts = [];
+  var starts = [];
   for (var r = first + 1; r < first + count; ++r)
-    if (this.rows[r][c].toLowerCase() !== this.rows[r - 1][c].toLowerCase()) starts.push(r);
+    if (rowKey(this.rows[r], columns) !== rowKey(this.rows[r - 1], columns)) starts.push(r);
   return new List(starts);
 };
 function ActiveXObject(name) {
@@ -291,11 +298,12 @@ var Application = {
   CreateParameters: function () { return new Parameters(); },
   Sleep: function () {},
   BibleTools: { ResourceHasStrongsNumbers: function (id) { return id === 'SAMPLE:KJV'; } },
-  WordLinkHandler: { WordLink: function (reference) {
+  // The KJV ranks first, so a study asking for one answer must ask again.
+  WordLinkHandler: { WordLink: function (reference, text, count) {
     var found = [];
     ['SAMPLE:KJV', 'SAMPLE:StrongsGreek'].forEach(function (id) {
       var p = new Parameters(); p.SetValue(id, 'res'); found.push(p); });
-    return found; } },
+    return found.slice(0, count); } },
   UserPreferences: function () { return {
     GetValue: function (key, name, fallback) { return stored.hasOwnProperty(name) ? stored[name] : fallback; },
     SetValue: function (key, name, value) { stored[name] = value; } }; },
@@ -347,12 +355,12 @@ class WordStudyPage : public ::testing::Test {
 TEST_F(WordStudyPage, LovedGivesItsNumbersWithHeadwordsCountsOtherWordsAndVerses) {
   EXPECT_EQ(study("loved"),
             "G0025 \xe1\xbc\x80\xce\xb3\xce\xb1\xcf\x80\xce\xac\xcf\x89 | to love (in a social or moral sense) | 2 | "
-            "love=2,beloved=1,loveth=1 | "
+            "love=2,beloved=1,kiss=1,loveth=1 | "
             "bible.64.3.16 For God so loved the world / bible.83.4.10 Herein is love, not that we loved God\n"
             "G5368 \xcf\x86\xce\xb9\xce\xbb\xce\xad\xcf\x89 | to be a friend to | 1 | kiss=1 | "
             "bible.64.11.36 Then said the Jews, Behold how he loved him!");
-  // One search for the word, then one per number; progress ends at 1.
-  EXPECT_EQ(eval("searched.join(' ')"), "word:loved reference:strongs+g.25 reference:strongs+g.5368");
+  // One search for the word, then one of all its numbers; progress ends at 1.
+  EXPECT_EQ(eval("searched.join(' ')"), "word:loved reference:strongs+g.25+strongs+g.5368");
   EXPECT_EQ(eval("String(progress[progress.length - 1])"), "1");
   EXPECT_EQ(study("hate"), "");
 }
