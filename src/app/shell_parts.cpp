@@ -291,7 +291,17 @@ std::shared_ptr<frontend::WindowController> ShellParts::makeHomePage() {
   return page ? page : WindowOpeners::makeHomePage();
 }
 
-void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
+void ShellParts::openMyLibrary() {
+  if (!frontend::isRegistered<searchui::SearchWindows>() ||
+      !frontend::implementation<searchui::SearchWindows>().openMyLibrary())
+    WindowOpeners::openMyLibrary();
+}
+
+void ShellParts::openDefineCollections() {
+  if (!frontend::isRegistered<searchui::SearchWindows>() ||
+      !frontend::implementation<searchui::SearchWindows>().openDefineCollections())
+    WindowOpeners::openDefineCollections();
+}
 
 void ShellParts::openSearchDialog(const shell::SearchRequest& request) {
   if (request.dialog == shell::SearchRequest::Dialog::kBasic && frontend::isRegistered<searchui::SearchWindows>()) {

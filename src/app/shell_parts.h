@@ -114,8 +114,11 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openHomePage() override;
   // The home page report, made through the report windows.
   std::shared_ptr<frontend::WindowController> makeHomePage() override;
+  // My Library and the define collections window of the registered
+  // search windows.
   void openMyLibrary() override;
-  // The basic and morphological searches go to the registered search
+  void openDefineCollections() override;
+  // The basic, Bible and morphological searches go to the registered search
   // windows' dialogs.
   void openSearchDialog(const shell::SearchRequest& request) override;
   // The browsers of the registered search windows, with the typed text.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/registry.h"
+#include "frontend/searchui.h"
 #include "frontend/shell.h"
 #include "platform/ui/window.h"
 #include "shell/menus/app_menus.h"
@@ -28,6 +29,11 @@ std::vector<WindowController*> ProgramWorkspaceWindows::visibleWindows() {
   shell::ApplicationWindowActivity activity;
   for (WindowController* controller : activity.recentWindowControllers()) take(controller);
   for (WindowController* controller : registered) take(controller);
+  // My Library is no registered window, yet a workspace keeps it.
+  if (WindowController* library = libraryWindowController("MyLibrary")) {
+    platform::ui::Window* window = library->window();
+    if (window != nullptr && window->isVisible()) ordered.push_back(library);
+  }
   return ordered;
 }
 
@@ -44,6 +50,10 @@ WindowController* ProgramWorkspaceWindows::keyWindowController() {
              : nullptr;
 }
 
-WindowController* ProgramWorkspaceWindows::libraryWindowController(const std::string&) { return nullptr; }
+WindowController* ProgramWorkspaceWindows::libraryWindowController(const std::string& type) {
+  return frontend::isRegistered<searchui::SearchWindows>()
+             ? frontend::implementation<searchui::SearchWindows>().libraryWindowController(type)
+             : nullptr;
+}
 
 }  // namespace app

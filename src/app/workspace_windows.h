@@ -23,8 +23,8 @@ class ProgramWorkspaceWindows final : public shell::WorkspaceWindows {
   void clearInterface() override;
   void runCommand(const std::string& command) override;
   frontend::WindowController* keyWindowController() override;
-  // My Library and the browsers keep no controller the program can reach
-  // yet: none.
+  // My Library's controller from the search windows; the browsers keep
+  // none the program can reach yet.
   frontend::WindowController* libraryWindowController(const std::string& type) override;
 
  private:

@@ -18,6 +18,9 @@
 
 #include "core/xml/xml_dom.h"
 
+namespace frontend {
+class WindowController;
+}
 namespace platform {
 class ScriptHostObject;
 }
@@ -158,6 +161,13 @@ class Collections {
   // Whether the name's collection file exists (names that map to one file
   // share the answer).
   virtual bool collectionNameExists(const std::string& name) const = 0;
+  // The stored collection whose file the name's file is (the same file-safe
+  // name, or one file where the file system ignores case): the one saving
+  // under that name would replace. Nothing when none is stored.
+  virtual std::optional<std::string> collectionOwningFileOf(const std::string& name) const {
+    if (!resourceIDsInCollection(name)) return std::nullopt;
+    return name;
+  }
 
   virtual bool addCollection(const std::string& name, const Resources& resources) = 0;
   virtual bool modifyCollection(const std::string& oldName, const std::string& newName, const Resources& resources) = 0;
@@ -212,6 +222,13 @@ class SearchWindows {
                                     const std::string& /*term*/) {
     return false;
   }
+  // My Library and the define collections window, made on first use and
+  // shown again afterwards. False while there is neither.
+  virtual bool openMyLibrary() { return false; }
+  virtual bool openDefineCollections() { return false; }
+  // The controller of a library window by its workspace type ("MyLibrary");
+  // null while it is not made.
+  virtual frontend::WindowController* libraryWindowController(const std::string& /*type*/) { return nullptr; }
 };
 
 }  // namespace searchui

@@ -174,6 +174,9 @@ class MainMenu {
   virtual void openSearchForResource(const std::string& resourceID, const std::string& term) = 0;
   // The search dialog for the front resource window's resource.
   virtual void openSearchWithSearchTerm(const std::string& term) = 0;
+  // The basic search dialog over a group of resources under its name.
+  virtual void openBasicSearchForResources(const std::vector<std::string>& /*resourceIDs*/,
+                                           const std::string& /*groupName*/) {}
   virtual void openHomePage() = 0;
   virtual void openInformationWindow() = 0;
   // The preferences at the pane of a toolbar item ("Vestamar Preference

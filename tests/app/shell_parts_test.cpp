@@ -101,14 +101,35 @@ TEST_F(ShellPartsTest, TheUsersCollectionsAreReadAtStartUpAndRegistered) {
 TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
   start();
   vestamar::test::CapturedLog log(kLogNotice, vestamar::test::CapturedLog::StandardError::kSwallow);
-  EXPECT_TRUE(choose("Library/MyLibrary"));
+  EXPECT_TRUE(choose("Library/Alerts"));
   EXPECT_TRUE(choose("Edit/Preferences"));
   const std::string text = log.text();
-  EXPECT_NE(text.find("My Library: not yet available"), std::string::npos);
+  EXPECT_NE(text.find("Alerts: not yet available"), std::string::npos);
   // The preferences window is there: the menu shows it.
   EXPECT_EQ(text.find("Preferences: not yet available"), std::string::npos);
   ASSERT_NE(parts_.preferences(), nullptr);
   EXPECT_TRUE(parts_.preferences()->window()->isVisible());
+}
+
+// Library > My Library and Define Collections show the search windows' one
+// window of each, made at the first request; closing only hides it, and the
+// "GoToResource" dialog-bar command shows My Library again.
+TEST_F(ShellPartsTest, TheLibraryWindowsOpenOnceAndShowAgain) {
+  start();
+  vestamar::test::CapturedLog log(kLogNotice, vestamar::test::CapturedLog::StandardError::kSwallow);
+  EXPECT_TRUE(choose("Library/MyLibrary"));
+  platform::ui::FakeWindow& library = toolkit.window("myLibraryWindow");
+  EXPECT_TRUE(library.isVisible());
+  library.performClose();
+  EXPECT_FALSE(library.isVisible());
+  EXPECT_FALSE(library.isClosed());
+  ASSERT_TRUE(frontend::isRegistered<shell::CommandExecutor>());
+  frontend::implementation<shell::CommandExecutor>().executeCommandString("dialog-bar|name=GoToResource");
+  EXPECT_TRUE(library.isVisible());
+  EXPECT_EQ(&toolkit.window("myLibraryWindow"), &library);
+  EXPECT_TRUE(choose("Library/DefineCollections"));
+  EXPECT_TRUE(toolkit.window("defineCollectionsWindow").isVisible());
+  EXPECT_EQ(log.text().find("not yet available"), std::string::npos) << log.text();
 }
 
 // Search > Basic Search runs the search windows' dialog application-modally.

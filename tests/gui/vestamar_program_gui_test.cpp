@@ -2925,4 +2925,141 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// My Library and Define Collections as a reader uses them, from the Library
+// menu over the committed excerpts (over the whole sample library of
+// ./scripts/run when VESTAMAR_SAMPLE_LIBRARY names it, label "sample"): My
+// Library lists the resources by title; a new collection "Bibles" of the
+// KJV and the WEB made in Define Collections is offered in My Library's
+// pop-up, where it shows those two; a double click there opens the WEB.
+// After a restart on the same profile the collection is read back from its
+// file and My Library opens on it.
+TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedForIt) {
+  const char* sampleLibrary = g_getenv("VESTAMAR_SAMPLE_LIBRARY");
+  if (sampleLibrary != nullptr) {
+    ASSERT_TRUE(fs::is_directory(sampleLibrary)) << sampleLibrary;
+    environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", sampleLibrary, TRUE);
+  } else {
+    useSampleLibrary();
+  }
+  GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  std::string pid = std::to_string(program);
+  ASSERT_TRUE(waitShowing(pid, "textView")) << log();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const char* kjv = "King James Version";
+  const char* library = "My Library";
+  const char* define = "Define Collections";
+  const char* sheet = "Collection";
+  const std::string all = sampleLibrary != nullptr
+                              ? "King James Version\nStrong's Greek Dictionary\nStrong's Hebrew "
+                                "Dictionary\nWorld English Bible"
+                              : "King James Version\nStrong's Greek Dictionary\nWorld English Bible";
+  const int webRow = sampleLibrary != nullptr ? 3 : 2;
+  const std::string bibles = "King James Version\nWorld English Bible";
+  // The middle of a row's cell on the screen.
+  const auto middle = [&](const char* title, const char* id, int row) {
+    const std::string box = ask({"cell-box", pid, title, id, std::to_string(row)});
+    int x = 0, y = 0, width = 0, height = 0;
+    EXPECT_EQ(std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << box;
+    return std::to_string(x + width / 2) + "," + std::to_string(y + height / 2);
+  };
+  // Each press is tried again while what it should bring is not there.
+  const auto pressUntil = [&](const std::vector<std::string>& press, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (ask(press) == "done") {
+        for (int i = 0; i < 10 && !done(); ++i) std::this_thread::sleep_for(100ms);
+      }
+      if (done()) return true;
+    }
+    return false;
+  };
+
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "MyLibrary"}), "done");
+  const std::optional<Extents> shown = waitShowing(pid, "outlineView");
+  ASSERT_TRUE(shown) << log();
+  EXPECT_EQ(waitAnswer({"cells-in", pid, library, "outlineView"}, all), all) << log();
+  EXPECT_EQ(ask({"text-in", pid, library, "arrangeByPopup"}), "By Title");
+  std::this_thread::sleep_for(300ms);
+  saveScreen(*shown, "my-library.png");
+
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "DefineCollections"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "collectionListTable")) << log();
+  ASSERT_TRUE(pressUntil({"click", pid, define, "newCollectionButton"}, [&] {
+    const auto ok = parseExtents(vestamar::gui::AskHelper({"extents", pid, sheet, "okButton"}));
+    return ok && ok->showing;
+  })) << log();
+  ASSERT_EQ(ask({"set-text", pid, sheet, "collectionNameField", "Bibles"}), "done");
+  ASSERT_EQ(waitAnswer({"cells-in", pid, sheet, "resourceOutline"}, all), all);
+  for (const auto& [row, chosen] : {std::pair{0, "King James Version"}, std::pair{webRow, bibles.c_str()}}) {
+    EXPECT_TRUE(pressUntil({"mouse", middle(sheet, "resourceOutline", row), "b1d"}, [&] {
+      return vestamar::gui::AskHelper({"cells-in", pid, sheet, "editedCollectionTable"}) == chosen;
+    })) << log();
+  }
+  EXPECT_EQ(ask({"state", pid, sheet, "okButton"}), "enabled");
+  if (const std::optional<Extents> editing = waitShowing(pid, "editedCollectionTable")) {
+    std::this_thread::sleep_for(300ms);
+    saveScreen({editing->x - 420, editing->y - 120, editing->width + 440, editing->height + 200},
+               "define-collections-sheet.png");
+  }
+  ASSERT_TRUE(pressUntil({"click", pid, sheet, "okButton"}, [&] {
+    return vestamar::gui::AskHelper({"cells-in", pid, define, "collectionListTable"}) == "Bibles";
+  })) << log();
+  EXPECT_EQ(waitAnswer({"cells-in", pid, define, "collectionResourcesTable"}, bibles), bibles);
+  const fs::path file = home_ / "data" / "Collections" / "Bibles.qelcol";
+  EXPECT_TRUE(fs::exists(file)) << log();
+  if (const std::optional<Extents> list = waitShowing(pid, "collectionListTable")) {
+    std::this_thread::sleep_for(300ms);
+    saveScreen({list->x, list->y - 40, list->width, list->height + 320}, "define-collections.png");
+  }
+
+  // My Library's pop-up offers the new collection after a separator.
+  ASSERT_EQ(ask({"choose-in", pid, library, "collectionPopup", "2"}), "done");
+  EXPECT_EQ(waitTextIn(pid, library, "collectionPopup", "Bibles"), "Bibles");
+  EXPECT_EQ(waitAnswer({"cells-in", pid, library, "outlineView"}, bibles), bibles) << log();
+  // Library > My Library brings the window above Define Collections.
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "MyLibrary"}), "done");
+  EXPECT_EQ(waitAnswer({"active", pid, library}, "active"), "active");
+  if (const std::optional<Extents> again = waitShowing(pid, "outlineView")) {
+    std::this_thread::sleep_for(300ms);
+    saveScreen({again->x, again->y - 80, again->width, again->height + 120}, "my-library-bibles.png");
+  }
+  EXPECT_TRUE(pressUntil({"mouse", middle(library, "outlineView", 1), "b1d"}, [&] {
+    return log().find("Executing command: jump|res=SAMPLE:WEB") != std::string::npos;
+  })) << log();
+  EXPECT_FALSE(waitShowing(pid, "outlineView", 2s)) << "keep-open is off: the window went away";
+  ASSERT_TRUE(waitShowing(pid, "textView")) << log();
+
+  // The basic search dialog offers the collection as a target, after All
+  // Resources, Open Resources and a separator.
+  const char* dialog = "Basic Search";
+  const auto dialogShows = [&] {
+    const std::optional<Extents> field = parseExtents(ask({"extents", pid, dialog, "searchField"}));
+    return field && field->showing;
+  };
+  ASSERT_TRUE(pressUntil({"click", pid, kjv, "Search"}, [&] {
+    if (!dialogShows()) ask({"click-popup", pid, "BasicSearch"});
+    return dialogShows();
+  })) << log();
+  ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "3"}), "done");
+  EXPECT_EQ(waitTextIn(pid, dialog, "searchTarget", "Bibles"), "Bibles");
+  EXPECT_TRUE(pressUntil({"click", pid, dialog, "cancelButton"}, [&] { return !dialogShows(); }));
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+
+  // The same profile again: the collection is read from its file, and My
+  // Library opens on it (the "GoToResource" dialog-bar command).
+  program = spawn({"--exec", "dialog-bar|name=GoToResource"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  pid = std::to_string(program);
+  ASSERT_TRUE(waitShowing(pid, "outlineView")) << log();
+  EXPECT_EQ(waitTextIn(pid, library, "collectionPopup", "Bibles"), "Bibles");
+  EXPECT_EQ(waitAnswer({"cells-in", pid, library, "outlineView"}, bibles), bibles) << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ struct Layout {
   double padding = 0;                // boxes: space around their children and half of it between them
   bool atFrames = false;             // boxes: each child at its frame, later ones above earlier ones
   ViewRect frame;                    // a child of a box at frames: where it lies (origin bottom left)
-  TextStyle textStyle;               // labels
+  TextStyle textStyle;               // labels and the titles of buttons
   std::vector<Layout> children;      // boxes
   std::vector<TextRun> runs;         // rich texts
   std::vector<TableColumn> columns;  // tables

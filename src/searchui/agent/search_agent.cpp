@@ -13,6 +13,8 @@
 #include "frontend/bridge.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
+#include "frontend/shell.h"
+#include "platform/folders.h"
 #include "search/background/tarnwell_searcher.h"
 #include "search/notifications/search_notifications.h"
 #include "search/results/term_list_results.h"
@@ -279,6 +281,54 @@ VSearchWindows::~VSearchWindows() = default;
 VBasicSearchController* VSearchWindows::basicSearch() {
   if (!basicSearch_ && dialogServices_) basicSearch_ = std::make_unique<VBasicSearchController>(*dialogServices_);
   return basicSearch_.get();
+}
+
+namespace {
+
+std::optional<LibraryWindowServices> LibraryServices(const std::optional<BasicSearchServices>& dialog) {
+  if (!dialog || !frontend::isRegistered<shell::ResourceManager>() || !frontend::isRegistered<Collections>())
+    return std::nullopt;
+  return LibraryWindowServices{dialog->toolkit,
+                               dialog->defaults,
+                               dialog->notifications,
+                               frontend::implementation<shell::ResourceManager>(),
+                               frontend::implementation<Collections>(),
+                               platform::Folders::systemData() / "MyLibrary",
+                               dialog->help};
+}
+
+}  // namespace
+
+VMyLibraryController* VSearchWindows::myLibrary() {
+  if (!myLibrary_) {
+    if (const auto services = LibraryServices(dialogServices_))
+      myLibrary_ = std::make_unique<VMyLibraryController>(*services);
+  }
+  return myLibrary_.get();
+}
+
+VDefineCollectionsController* VSearchWindows::defineCollections() {
+  if (!defineCollections_) {
+    if (const auto services = LibraryServices(dialogServices_))
+      defineCollections_ = std::make_unique<VDefineCollectionsController>(*services);
+  }
+  return defineCollections_.get();
+}
+
+bool VSearchWindows::openMyLibrary() {
+  VMyLibraryController* window = myLibrary();
+  if (window != nullptr) window->displayWindow();
+  return window != nullptr;
+}
+
+bool VSearchWindows::openDefineCollections() {
+  VDefineCollectionsController* window = defineCollections();
+  if (window != nullptr) window->displayWindow();
+  return window != nullptr;
+}
+
+frontend::WindowController* VSearchWindows::libraryWindowController(const std::string& type) {
+  return type == "MyLibrary" ? myLibrary_.get() : nullptr;
 }
 
 bool VSearchWindows::openBasicSearch(const std::string& resourceID, const std::string& term) {

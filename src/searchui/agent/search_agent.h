@@ -32,6 +32,8 @@
 #include "searchui/dialogs/basic_search.h"
 #include "searchui/dialogs/bible_search.h"
 #include "searchui/dialogs/morph_search.h"
+#include "searchui/library/define_collections.h"
+#include "searchui/library/my_library.h"
 
 namespace KardoRes {
 class CTarnwellSearcher;
@@ -186,6 +188,14 @@ class VSearchWindows final : public SearchWindows {
   bool openMorphBibleSearch(const std::string& resourceID, const std::string& language,
                             const std::string& term) override;
   VMorphBibleSearchController* morphBibleSearch();
+  // My Library and the define collections window over the registered
+  // catalogue and collections, made on first use; null without the dialog
+  // services, the catalogue or the store.
+  VMyLibraryController* myLibrary();
+  VDefineCollectionsController* defineCollections();
+  bool openMyLibrary() override;
+  bool openDefineCollections() override;
+  frontend::WindowController* libraryWindowController(const std::string& type) override;
 
  private:
   platform::EventLoop& loop_;
@@ -195,6 +205,8 @@ class VSearchWindows final : public SearchWindows {
   std::unique_ptr<VTopicBrowserController> topicBrowser_;
   std::unique_ptr<VBibleSearchController> bibleSearch_;
   std::unique_ptr<VMorphBibleSearchController> morphBibleSearch_;
+  std::unique_ptr<VMyLibraryController> myLibrary_;
+  std::unique_ptr<VDefineCollectionsController> defineCollections_;
 };
 
 }  // namespace searchui

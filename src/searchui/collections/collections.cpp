@@ -138,6 +138,20 @@ bool VCollections::collectionNameExists(const std::string& name) const {
   return !file.empty() && fs::exists(file, error);
 }
 
+std::optional<std::string> VCollections::collectionOwningFileOf(const std::string& name) const {
+  const fs::path file = fileFor(name);
+  if (file.empty()) return std::nullopt;
+  if (collections_.contains(name)) return name;
+  std::error_code error;
+  const bool exists = fs::exists(file, error);
+  for (const auto& entry : collections_) {
+    const fs::path other = fileFor(entry.first);
+    if (other == file) return entry.first;
+    if (exists && !other.empty() && fs::equivalent(other, file, error)) return entry.first;
+  }
+  return std::nullopt;
+}
+
 bool VCollections::addCollection(const std::string& name, const Resources& resources) {
   if (isReserved(name)) return false;
   if (!isStorable(name)) {

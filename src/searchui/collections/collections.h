@@ -48,6 +48,7 @@ class VCollections final : public Collections {
   std::string resourceNameInCollection(const std::string& name, int index) const override;
   std::string resourceIDInCollection(const std::string& name, int index) const override;
   bool collectionNameExists(const std::string& name) const override;
+  std::optional<std::string> collectionOwningFileOf(const std::string& name) const override;
 
   // Refuses, with nothing written, stored or posted, the two reserved names
   // and names that cannot be written to a file (empty, or holding NUL or

@@ -70,6 +70,9 @@ class AppMenus final : public platform::ui::MenuTarget, public MainMenu {
   // Both must be given (null is none): a missing one is reported as
   // "Invalid parameter not satisfying: ..." and the dialog still opens.
   void openBasicSearchForResources(const std::vector<std::string>* resourceIDs, const std::string* groupName);
+  void openBasicSearchForResources(const std::vector<std::string>& resourceIDs, const std::string& groupName) override {
+    openBasicSearchForResources(&resourceIDs, &groupName);
+  }
   // The dialog that fits the front window.
   void openSearch();
   // Makes and registers the home page without showing it; null while there

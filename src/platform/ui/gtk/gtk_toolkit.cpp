@@ -1392,6 +1392,7 @@ GtkWidget* makePlainWidget(const Layout& layout) {
     case Layout::Kind::kButton:
       widget = gtk_button_new_with_label(layout.text.c_str());
       gtk_button_set_relief(GTK_BUTTON(widget), GTK_RELIEF_NONE);
+      if (GtkWidget* title = gtk_bin_get_child(GTK_BIN(widget))) applyTextStyle(title, layout.textStyle);
       break;
     case Layout::Kind::kRichText:
       widget = gtk_label_new(nullptr);
