@@ -15,7 +15,10 @@
 // whole text wins, else the one under the name gets the argument.
 //   UI.onAction(name, fn(argument, action))
 //   UI.onText(name, fn(argument, action))      answers a string
-//   UI.onList(name, fn(name))                  answers an array
+//   UI.onList(name, fn(name))                  answers an array; a list
+//                                              asked as "name:argument"
+//                                              goes to the handler of the
+//                                              name, given the whole text
 //   UI.onEnabled(name, fn(argument, action))   answers a truth value
 //   ReportUI.onLinkCommand(fn())               answers a command string
 //
@@ -118,8 +121,12 @@
     },
     OnQueryActionObject: function (name) {
       var key = name === undefined || name === null ? '' : String(name);
-      if (!Object.prototype.hasOwnProperty.call(lists.byName, key)) return undefined;
-      return lists.byName[key](key);
+      if (Object.prototype.hasOwnProperty.call(lists.byName, key)) return lists.byName[key](key);
+      // "MorphDataTypes:<id>": the handler of the name gets the whole text.
+      var colon = key.indexOf(':');
+      var named = colon < 0 ? '' : key.substring(0, colon);
+      if (!named || !Object.prototype.hasOwnProperty.call(lists.byName, named)) return undefined;
+      return lists.byName[named](key);
     },
     OnIsActionEnabled: function (action) {
       var answer = enabled.dispatch(action);
