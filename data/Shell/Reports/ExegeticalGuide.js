@@ -54,6 +54,7 @@ var ExegeticalGuide = (function (global) {
     morphology: '',
     counts: {},      // resource and number: {verses, books: [{book, count}]}
     dictionary: {},  // number: {id, headword, gloss} or null
+    wordLink: {},    // number: WordLink's commands that open a resource
     generation: 0,
     searches: 0
   };
@@ -358,15 +359,19 @@ var ExegeticalGuide = (function (global) {
     return !!bibleIds[id];
   }
 
+  // The commands WordLink answers for the number that open a resource,
+  // asked once for the page's life: scoring opens every resource.
   function wordLink(number) {
+    if (Object.prototype.hasOwnProperty.call(state.wordLink, number.reference)) return state.wordLink[number.reference];
+    var found = [];
     try {
       var commands = application().WordLinkHandler.WordLink(number.reference, '', WORDLINK_ASKED, null);
-      var found = [];
-      for (var i = 0; commands && i < commands.length; ++i) found.push(commands[i]);
-      return found;
+      for (var i = 0; commands && i < commands.length; ++i) if (resourceOf(commands[i])) found.push(commands[i]);
     } catch (e) {
-      return [];
+      found = [];
     }
+    state.wordLink[number.reference] = found;
+    return found;
   }
 
   function resourceOf(command) {
@@ -375,6 +380,16 @@ var ExegeticalGuide = (function (global) {
     } catch (e) {
       return '';
     }
+  }
+
+  // A definition's gloss: the words before the translations (":--"), else
+  // its first line.
+  function gloss(lines) {
+    for (var i = 0; i < lines.length; ++i) {
+      var at = lines[i].indexOf(':--');
+      if (at > 0) return lines[i].substring(0, at).trim();
+    }
+    return lines.length ? lines[0] : '';
   }
 
   // The dictionary WordLink opens for the number (not a Bible): its
@@ -406,7 +421,7 @@ var ExegeticalGuide = (function (global) {
       var label = new RegExp('^' + number.label.charAt(0) + '0*' + number.label.substring(1).replace(/^0+/, '') +
                              '(?![0-9])\\s*', 'i');
       entry = { id: id, command: commands[i], headword: lines[0].replace(label, '') || lines[0],
-                gloss: lines.length > 1 ? lines[1] : '' };
+                gloss: gloss(lines.slice(1)) };
     }
     state.dictionary[number.reference] = entry;
     return entry;
@@ -629,6 +644,7 @@ var ExegeticalGuide = (function (global) {
     number.books.forEach(function (book) {
       var row = element('div', 'eg-bar-row');
       row.appendChild(element('span', 'eg-bar-label', Kit.renderReference(book.book)));
+      row.appendChild(doc().createTextNode(' '));
       var bar = element('span', 'eg-bar');
       bar.style.width = Math.max(1, Math.round(200 * book.count / most)) + 'px';
       row.appendChild(bar);

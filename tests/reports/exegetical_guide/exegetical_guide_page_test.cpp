@@ -17,7 +17,7 @@
 namespace exegetical_guide_page_test {
 
 constexpr const char* kFakeLibrary = R"(
-var stored = {}, searched = [], progress = [];
+var stored = {}, searched = [], progress = [], wordLinks = 0;
 function Range(text, at) { this.text = text; this.at = at; }
 Range.prototype.Text = function () { return this.text; };
 Range.prototype.IsEqualTo = function (other) { return other.at === this.at; };
@@ -30,7 +30,7 @@ var verse = [new Element('bible.64.3.16@bible+kjv', '16 For God so loved the wor
              new Element('strongs+g.2889@strongs', 'world', 5), new Element('strongs+g.1325@strongs', 'he gave', 6),
              new Element('strongs+g.3588@strongs', 'he gave', 6), new Element('strongs+g.2222@strongs', 'life', 7)];
 var dictionary = {
-  'strongs+g.25': 'G25 \u1f00\u03b3\u03b1\u03c0\u03ac\u03c9\nto love (in a social or moral sense)\nmore',
+  'strongs+g.25': 'G25 \u1f00\u03b3\u03b1\u03c0\u03ac\u03c9\n\nperhaps from\nto love (in a social or moral sense):--love',
   'strongs+g.2316': 'G2316 \u03b8\u03b5\u03cc\u03c2\na deity',
   'strongs+g.2889': 'G2889 \u03ba\u03cc\u03c3\u03bc\u03bf\u03c2\norderly arrangement',
   'strongs+g.1325': 'G1325 \u03b4\u03af\u03b4\u03c9\u03bc\u03b9\nto give',
@@ -78,9 +78,13 @@ var Application = {
   Sleep: function () {},
   BibleTools: { ResourceHasStrongsNumbers: function (id) { return id === 'SAMPLE:KJV'; },
                 HasGrammarResources: function () { return false; } },
+  // A search of the number first: it opens no resource.
   WordLinkHandler: { WordLink: function (reference, unused, most) {
-    return offered.slice(0, most).map(function (id) {
-      var p = new Parameters(); p.SetValue('jump', ''); p.SetValue(id, 'res'); p.SetValue(reference, 'ref'); return p; });
+    ++wordLinks;
+    var search = new Parameters(); search.SetValue('search', ''); search.SetValue(reference, 'ref');
+    return [search].concat(offered.map(function (id) {
+      var p = new Parameters(); p.SetValue('jump', ''); p.SetValue(id, 'res'); p.SetValue(reference, 'ref'); return p;
+    })).slice(0, most);
   } },
   UserPreferences: function () { return {
     GetValue: function (key, name, fallback) {
@@ -182,6 +186,8 @@ TEST_F(ExegeticalGuidePage, RootWordsCountEachNumberOnceAndCutWordLinkAtTheLimit
   // the number of generations.
   EXPECT_EQ(eval("String(searched.length)"), "7");
   EXPECT_EQ(eval("searched[1]"), "reference:strongs+g.2316@SAMPLE:KJV");
+  // WordLink scores every resource: asked once per number too.
+  EXPECT_EQ(eval("String(wordLinks)"), "7");
 }
 
 // The common-lemma filter drops the numbers in more verses than the count;
