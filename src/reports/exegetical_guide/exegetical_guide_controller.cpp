@@ -359,11 +359,14 @@ void VExegeticalGuideController::acceptSheet() {
     if (i < backup_.checks.size() && on != backup_.checks[i])
       write(options[i].key, options[i].name, on ? "true" : "false");
   }
+  // A count left empty (OK came back with text in the other field) keeps
+  // what was stored: an empty count is none.
   ui::Control* filter = sheetControl(kFilterFieldId);
-  if (filter != nullptr && IntegerValue(filter->text()) != backup_.filter)
+  if (filter != nullptr && !filter->text().empty() && IntegerValue(filter->text()) != backup_.filter)
     write(kFilterKey, kFilterName, filter->text());
   ui::Control* limit = sheetControl(kLimitFieldId);
-  if (limit != nullptr && IntegerValue(limit->text()) != backup_.limit) write(kLimitKey, kLimitName, limit->text());
+  if (limit != nullptr && !limit->text().empty() && IntegerValue(limit->text()) != backup_.limit)
+    write(kLimitKey, kLimitName, limit->text());
 
   ui::Control* resources = sheetControl(kResourcePopUpId);
   ui::Control* morph = sheetControl(kMorphPopUpId);

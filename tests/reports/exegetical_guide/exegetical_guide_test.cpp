@@ -12,134 +12,14 @@
 #include <vector>
 
 #include "core/log/log.h"
-#include "frontend/data_types.h"
-#include "reports/bibliography_fixture.h"
-#include "reports/exegetical_guide/exegetical_guide_controller.h"
-#include "reports/recording_page.h"
-#include "shell/util/integer_formatter.h"
+#include "reports/exegetical_guide/exegetical_guide_fixture.h"
 #include "support/captured_log.h"
 
 namespace exegetical_guide_test {
 
 using Guide = reports::VExegeticalGuideController;
+using World = vestamar::test::ExegeticalGuideWorld;
 using platform::ui::FakeControl;
-using platform::ui::FakeWindow;
-
-// Two tagged resources, the second with two morphology data types. The
-// test may change `lists` and `active` before the sheet opens.
-inline constexpr char kGuidePage[] = R"(
-var actions = [], asked = [];
-var lists = {
-  VersionTitles: ['KJV', 'Tagged Greek NT'],
-  VersionIDs: ['SAMPLE:KJV', 'SAMPLE:GNT'],
-  'MorphDataTypes:SAMPLE:KJV': [],
-  'MorphDataTypes:SAMPLE:GNT': ['fr-morph+el', 'mr-morph+el']
-};
-var active = 'SAMPLE:KJV';
-var UI = {
-  OnExecuteAction: function (action) { actions.push(action); },
-  OnQueryActionText: function (action) { return action === 'ActiveResource' ? active : undefined; },
-  OnQueryActionObject: function (name) {
-    asked.push(name);
-    return Object.prototype.hasOwnProperty.call(lists, name) ? lists[name] : undefined;
-  }
-};
-)";
-using RecordedGuide = vestamar::test::RecordingPage<Guide, kGuidePage>;
-
-// English titles of the two morphology data types; others have none.
-class Titles final : public bridge::DataTypeManager {
- public:
-  bridge::ReferenceParse parse(const std::string&, const std::string& input, const std::string&) override {
-    return {input, 0};
-  }
-  std::string render(const std::string& reference, const std::string&, const std::string&) override {
-    return reference;
-  }
-  std::uint32_t compare(const std::string&, const std::string&, std::uint32_t) override { return 0; }
-  std::string getDataTypeFromAlias(const std::string&, const std::string&) override { return {}; }
-  bool hasDataType(const std::string&) override { return false; }
-  std::string pathToDataType(const std::string&) override { return {}; }
-  std::string getUsableDataType(const std::string& name) override { return name; }
-  std::string dataTypeTitle(const std::string& name, const std::string& language) override {
-    if (language != "en") return {};
-    if (name == "fr-morph+el") return "Friberg Greek Morphology";
-    if (name == "mr-morph+el") return "Robinson Greek Morphology";
-    return {};
-  }
-};
-
-// One window with fresh preferences.
-class World {
- public:
-  World() {
-    reports::ReportServices services;
-    services.toolkit = &toolkit;
-    services.defaults = &defaults;
-    services.notifications = &notifications;
-    services.application = [this] { return application.get(); };
-    reports::ExegeticalGuideServices guide;
-    guide.countAccepts = [](std::string_view text, std::uint32_t location, std::uint32_t length) {
-      shell::IntegerNumberFormatter formatter;
-      formatter.setRange(location, length);
-      return formatter.isPartialStringValid(text);
-    };
-    guide.box.dataTypes = [this] { return &titles; };
-    guide.box.imageFolder = vestamar::test::ShippedSystemData() / "ReportToolbar";
-    window = std::make_shared<RecordedGuide>(
-        services, guide, std::make_shared<bridge::VReport>(Guide::kReportName, "Reports/ExegeticalGuide.html"),
-        shell::VVestamarParameters("report|name=ReportExegeticalGuide|passage=bible.64.3.16"), 2);
-    window->setWindowKey("guide");
-    window->loadPage();
-  }
-  ~World() {
-    if (window->window() != nullptr && !window->window()->isClosed()) window->window()->close();
-    toolkit.fakeLoop().turn();
-  }
-
-  std::shared_ptr<bridge::UserPreferences> stored() { return application->userPreferences(Guide::kPreferencesPath); }
-  void store(const char* key, const char* name, const std::string& value) {
-    stored()->setValue(std::string(Guide::kKeyPrefix) + key, name, value);
-  }
-  // Every option's and count's stored value, "name=value", in table order.
-  std::vector<std::string> storedValues() {
-    std::vector<std::string> values;
-    auto add = [&](const char* key, const char* name) {
-      const std::string full = std::string(Guide::kKeyPrefix) + key;
-      if (stored()->valueExists(full, name))
-        values.push_back(std::string(name) + "=" + stored()->getValue(full, name, ""));
-    };
-    for (const Guide::Option& option : Guide::Options()) add(option.key, option.name);
-    add(Guide::kFilterKey, Guide::kFilterName);
-    add(Guide::kLimitKey, Guide::kLimitName);
-    return values;
-  }
-  FakeWindow& sheet() { return static_cast<FakeWindow&>(window->propertiesSheet()); }
-  FakeControl& control(const char* identifier) { return sheet().fakeControl(identifier); }
-  // The 19 boxes, "1" ticked, in table order.
-  std::string boxes() {
-    std::string shown;
-    for (const Guide::Option& option : Guide::Options()) shown += control(option.checkId).isChecked() ? '1' : '0';
-    return shown;
-  }
-  std::string page(const std::string& script) {
-    const platform::ScriptResult result = window->webView()->scriptEngine()->evaluate(script, "test.js");
-    return result.failed() ? "throws: " + result.failure().message : result.value().asString();
-  }
-  std::string actions() { return page("actions.join('\\n')"); }
-  std::size_t beeps() const {
-    return static_cast<std::size_t>(std::count(toolkit.trace().begin(), toolkit.trace().end(), "beep"));
-  }
-
-  vestamar::test::TempHome home;
-  platform::ui::FakeToolkit toolkit;
-  platform::UserDefaults defaults{home.root() / "defaults.plist"};
-  platform::NotificationCenter notifications;
-  vestamar::test::BibliographyCatalogue catalogue;
-  std::shared_ptr<bridge::VApplication> application = bridge::VApplication::create(toolkit.loop(), defaults, catalogue);
-  Titles titles;
-  std::shared_ptr<RecordedGuide> window;
-};
 
 // The table's order of the boxes, as a string a case compares.
 //                                       grammars, word by word, verse text, common filter, POS filter,
@@ -341,6 +221,15 @@ TEST(ExegeticalGuideSheet, CountFieldsRefuseWhatIsNoCountInRange) {
   limit.command("deleteBackward");
   EXPECT_EQ(limit.text(), "");
   EXPECT_FALSE(ok.isEnabled());
+
+  // OK comes back with text in the other field; the empty count is not
+  // stored.
+  filter.type("7");
+  EXPECT_TRUE(ok.isEnabled());
+  ok.click({1, 1});
+  EXPECT_EQ(world.storedValues(), (std::vector<std::string>{"CommonLemmaFilter=true", "CommonLemmaFilter.Value=7"}));
+  world.window->openPropertiesSheet();
+  EXPECT_EQ(limit.text(), "5");
 
   // Cancel turns OK on again for the next opening.
   limit.type("");
