@@ -78,6 +78,20 @@
 //                                "%25", "%3D" and "%7C" read back as "%",
 //                                "=" and "|", so a title holding them comes
 //                                whole; a missing field is "" (index -1)
+//   frontBibleReference()        the reference the most recently used Bible
+//                                window shows; "" for none
+//   siblingReference(resource, reference, direction)
+//                                the resource object's next (direction > 0)
+//                                or previous reference of the same unit; ""
+//                                for none
+//   recentPassages(path)         a passage report's last ten passages, kept
+//                                in its page preferences ("Page/History"):
+//                                {list: newest first, remember(reference)}
+//   runSearch(query, limitMs?)   a search agent (Application.CreateSearchAgent)
+//                                run over the query document to its end,
+//                                waiting in short sleeps; null when none can
+//                                be made or it does not finish in time
+//                                (60 s unless given), which stops it
 //
 // Text from resources and users never goes in as markup: setText for plain
 // text, setRichText for rich text.
@@ -373,6 +387,61 @@
     commandValue: function (text) {
       return String(text === undefined || text === null ? '' : text)
         .replace(/%/g, '%25').replace(/=/g, '%3D').replace(/\|/g, '%7C');
+    },
+    runSearch: function (query, limitMs) {
+      var app = global.Application;
+      var agent = app.CreateSearchAgent();
+      if (!agent) return null;
+      var limit = typeof limitMs === 'number' && isFinite(limitMs) ? limitMs : 60000;
+      agent.Query = query;
+      agent.Start();
+      // Short turns: a verse-level search of one number ends in a few.
+      var turn = 5;
+      for (var waited = 0; Number(agent.Status) !== 4 && Number(agent.Status) !== 0 && waited < limit; waited += turn)
+        app.Sleep(turn);
+      if (Number(agent.Status) !== 4) {
+        agent.Stop();
+        return null;
+      }
+      return agent;
+    },
+    frontBibleReference: function () {
+      try {
+        var windows = global.Application.RecentWindows;
+        for (var i = 0, n = windows ? windows.Count : 0; i < n; ++i) {
+          var window = windows.Item(i);
+          if (!window || String(window.Type) !== 'resource') continue;
+          if (String(window.QueryActionText('ActiveDataType') || '') !== 'bible') continue;
+          var reference = String(window.QueryActionText('ActiveReference') || '');
+          if (reference) return reference;
+        }
+      } catch (e) { /* no windows */ }
+      return '';
+    },
+    siblingReference: function (resource, reference, direction) {
+      if (!resource || !reference) return '';
+      try {
+        var next = direction < 0 ? resource.References.GetPreviousSibling(reference)
+                                 : resource.References.GetNextSibling(reference);
+        return next ? String(next) : '';
+      } catch (e) {
+        return '';
+      }
+    },
+    recentPassages: function (path) {
+      var most = 10;
+      var stored = String(Kit.storedValue(path, 'Page/History', 'Passages', '') || '');
+      var recent = {
+        list: stored.split('\n').filter(function (r) { return r.length > 0; }).slice(0, most),
+        remember: function (reference) {
+          recent.list = [reference].concat(recent.list.filter(function (r) { return r !== reference; }))
+            .slice(0, most);
+          try {
+            Kit.storeValue(path, 'Page/History', 'Passages', recent.list.join('\n'));
+          } catch (e) { /* kept for this page only */ }
+        }
+      };
+      return recent;
     },
     pericopeChoice: function (argument) {
       var fields = {};

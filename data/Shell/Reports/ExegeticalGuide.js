@@ -32,10 +32,7 @@ var ExegeticalGuide = (function (global) {
   var LEMMA_ANALYSIS = LEMMA + '/LemmaAnalysis';
   var STRONGS_ANALYSIS = LEMMA + '/StrongsNumberAnalysis';
   var PAGE = 'Page';
-  var HISTORY = 'Page/History';
-  var MAX_HISTORY = 10;
   var SEARCH_LIMIT_MS = 60000;
-  var SEARCH_TURN_MS = 5;
   var WORDLINK_ASKED = 50;
   var STRONGS = /^strongs\+([gh])\.0*(\d+)$/i;
   // Parts of speech by the first letters of a morphology code.
@@ -49,7 +46,7 @@ var ExegeticalGuide = (function (global) {
 
   var state = {
     passage: '',
-    history: [],
+    history: Kit.recentPassages(PREFERENCES),
     resource: '',
     morphology: '',
     counts: {},      // resource and number: {verses, books: [{book, count}]}
@@ -226,24 +223,12 @@ var ExegeticalGuide = (function (global) {
     var key = id + '\u0000' + number;
     if (Object.prototype.hasOwnProperty.call(state.counts, key)) return state.counts[key];
     var found = null;
-    var app = application();
-    var agent = app.CreateSearchAgent();
+    var agent = Kit.runSearch(queryDocument(number, id), SEARCH_LIMIT_MS);
     if (agent) {
       ++state.searches;
-      agent.Query = queryDocument(number, id);
-      agent.Start();
-      var waited = 0;
-      while (Number(agent.Status) !== 4 && Number(agent.Status) !== 0 && waited < SEARCH_LIMIT_MS) {
-        app.Sleep(SEARCH_TURN_MS);
-        waited += SEARCH_TURN_MS;
-      }
-      if (Number(agent.Status) === 4) {
-        var total = Number(agent.GetResourceResultCount(id)) || 0;
-        var references = total ? Kit.strings(agent.GetResultData(id, strings(['reference']), 0, total)) : [];
-        found = { verses: total, books: books(references) };
-      } else {
-        agent.Stop();
-      }
+      var total = Number(agent.GetResourceResultCount(id)) || 0;
+      var references = total ? Kit.strings(agent.GetResultData(id, strings(['reference']), 0, total)) : [];
+      found = { verses: total, books: books(references) };
     }
     state.counts[key] = found;
     return found;
@@ -756,51 +741,16 @@ var ExegeticalGuide = (function (global) {
 
   // --- The passage ---
 
-  function readHistory() {
-    var stored = String(Kit.storedValue(PREFERENCES, HISTORY, 'Passages', ''));
-    return stored.split('\n').filter(function (r) { return r.length > 0; }).slice(0, MAX_HISTORY);
-  }
-
-  function remember(reference) {
-    state.history = [reference].concat(state.history.filter(function (r) { return r !== reference; }))
-      .slice(0, MAX_HISTORY);
-    try {
-      Kit.storeValue(PREFERENCES, HISTORY, 'Passages', state.history.join('\n'));
-    } catch (e) { /* kept for this page only */ }
-  }
-
   // The next or previous verse in the resource.
   function step(direction) {
     var resource = chosenResource();
-    var opened = resource && state.passage ? open(resource.id) : null;
-    if (!opened) return '';
-    try {
-      var next = direction < 0 ? opened.References.GetPreviousSibling(state.passage)
-                               : opened.References.GetNextSibling(state.passage);
-      return next ? String(next) : '';
-    } catch (e) {
-      return '';
-    }
-  }
-
-  function frontBibleReference() {
-    try {
-      var windows = application().RecentWindows;
-      for (var i = 0, n = windows ? windows.Count : 0; i < n; ++i) {
-        var window = windows.Item(i);
-        if (!window || String(window.Type) !== 'resource') continue;
-        if (String(window.QueryActionText('ActiveDataType') || '') !== 'bible') continue;
-        var reference = String(window.QueryActionText('ActiveReference') || '');
-        if (reference) return reference;
-      }
-    } catch (e) { /* no windows */ }
-    return '';
+    return resource ? Kit.siblingReference(open(resource.id), state.passage, direction) : '';
   }
 
   function go(reference) {
     if (!reference) return;
     state.passage = String(reference);
-    remember(state.passage);
+    state.history.remember(state.passage);
     try {
       external().UpdateCommandBars();
     } catch (e) { /* no window */ }
@@ -848,18 +798,18 @@ var ExegeticalGuide = (function (global) {
     return morphTypes(id);
   });
   UI.onList('Commands.GoButtonMenuList', function () {
-    if (!state.history.length) return [{ Caption: 'No recent passages', Disabled: 1 }];
-    return state.history.map(function (reference) { return { Caption: Kit.renderReference(reference), Disabled: 0 }; });
+    if (!state.history.list.length) return [{ Caption: 'No recent passages', Disabled: 1 }];
+    return state.history.list.map(function (reference) { return { Caption: Kit.renderReference(reference), Disabled: 0 }; });
   });
   ReportUI.onLinkCommand(linkCommand);
 
   return {
     start: function () {
-      state.history = readHistory();
+      state.history = Kit.recentPassages(PREFERENCES);
       state.resource = String(Kit.storedValue(PREFERENCES, PAGE, 'Resource', ''));
       state.morphology = String(Kit.storedValue(PREFERENCES, PAGE, 'Morphology', ''));
-      var passage = Kit.parameter('passage') || frontBibleReference();
-      if (!passage && state.history.length) passage = state.history[0];
+      var passage = Kit.parameter('passage') || Kit.frontBibleReference();
+      if (!passage && state.history.list.length) passage = state.history.list[0];
       if (passage) go(passage);
       else generateSoon();
     },
