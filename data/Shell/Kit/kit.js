@@ -87,6 +87,9 @@
 //   recentPassages(path)         a passage report's last ten passages, kept
 //                                in its page preferences ("Page/History"):
 //                                {list: newest first, remember(reference)}
+//   strongsNumber(reference)     "strongs+g.25" (a data type's tag after "@"
+//                                allowed) as {reference: "strongs+g.25",
+//                                label: "G0025"}; null for anything else
 //   runSearch(query, limitMs?)   a search agent (Application.CreateSearchAgent)
 //                                run over the query document to its end,
 //                                waiting in short sleeps; null when none can
@@ -387,6 +390,14 @@
     commandValue: function (text) {
       return String(text === undefined || text === null ? '' : text)
         .replace(/%/g, '%25').replace(/=/g, '%3D').replace(/\|/g, '%7C');
+    },
+    strongsNumber: function (reference) {
+      var match = /^strongs\+([gh])\.0*(\d+)$/i.exec(String(reference || '').split('@')[0]);
+      if (!match) return null;
+      var digits = match[2];
+      while (digits.length < 4) digits = '0' + digits;
+      var letter = match[1].toLowerCase();
+      return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
     },
     runSearch: function (query, limitMs) {
       var app = global.Application;

@@ -31,7 +31,6 @@ var WordStudy = (function (global) {
   // A search that never ends is given up after this long.
   var SEARCH_LIMIT_MS = 60000;
   var GRID_TURN_MS = 100;
-  var STRONGS = /^strongs\+([gh])\.0*(\d+)$/i;
 
   function application() { return global.Application || null; }
   function external() { return global.external || null; }
@@ -181,16 +180,7 @@ var WordStudy = (function (global) {
     return found;
   }
 
-  // "strongs+g.25" as its reference and as people write it ("G0025"); null
-  // for anything else.
-  function strongsNumber(cell) {
-    var match = STRONGS.exec(String(cell || '').split('@')[0]);
-    if (!match) return null;
-    var digits = match[2];
-    while (digits.length < 4) digits = '0' + digits;
-    var letter = match[1].toLowerCase();
-    return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
-  }
+  var strongsNumber = Kit.strongsNumber;
 
   // The other words for a number in the Bible: [{word, count}] most used
   // first, the studied word left out.

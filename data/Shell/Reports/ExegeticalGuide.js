@@ -34,7 +34,6 @@ var ExegeticalGuide = (function (global) {
   var PAGE = 'Page';
   var SEARCH_LIMIT_MS = 60000;
   var WORDLINK_ASKED = 50;
-  var STRONGS = /^strongs\+([gh])\.0*(\d+)$/i;
   // Parts of speech by the first letters of a morphology code.
   var PARTS = [
     { name: 'conjunction', pattern: /^(CONJ|Hc)/ },
@@ -254,15 +253,7 @@ var ExegeticalGuide = (function (global) {
 
   // --- Words ---
 
-  // "strongs+g.25" as {reference, label: "G0025"}; null for anything else.
-  function strongsNumber(reference) {
-    var match = STRONGS.exec(String(reference || '').split('@')[0]);
-    if (!match) return null;
-    var digits = match[2];
-    while (digits.length < 4) digits = '0' + digits;
-    var letter = match[1].toLowerCase();
-    return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
-  }
+  var strongsNumber = Kit.strongsNumber;
 
   function plain(range) {
     try {
