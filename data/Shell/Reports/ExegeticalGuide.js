@@ -411,7 +411,13 @@ var ExegeticalGuide = (function (global) {
   //             morphology}], partsNote, numbers: [{reference, label,
   //    headword, gloss, verses, books, resources: [{id, title, command}]}]}
   // or {passage, error}.
-  function analyse(passage, chosen, onWords) {
+  function analyse(passage, chosen) {
+    var result = analyseWords(passage, chosen);
+    return result.error ? result : analyseRoots(result, chosen);
+  }
+
+  // The word list alone (no root words yet).
+  function analyseWords(passage, chosen) {
     var result = { passage: passage, words: [], numbers: [], grammars: null };
     var resource = chosenResource();
     if (!resource) {
@@ -451,10 +457,15 @@ var ExegeticalGuide = (function (global) {
       delete entry.dropped;
     });
     result.words = words;
-    if (onWords) onWords(result);
+    return result;
+  }
+
+  // The root words of the word list: each number once, counted.
+  function analyseRoots(result, chosen) {
     if (!chosen.rootWords) return result;
+    var resource = result.resource;
     var seen = {};
-    words.forEach(function (entry) {
+    result.words.forEach(function (entry) {
       entry.numbers.forEach(function (number) {
         if (seen[number.reference]) return;
         seen[number.reference] = true;
@@ -690,6 +701,13 @@ var ExegeticalGuide = (function (global) {
     } catch (e) { /* no window */ }
   }
 
+  function failed(e) {
+    global.alert('the guide of ' + state.passage + ' failed: ' + (e && e.message ? e.message : e));
+    return { passage: state.passage, error: 'The guide failed.' };
+  }
+
+  // The word list is drawn first; the root words, which count each number's
+  // verses, follow in a later turn so that the list shows meanwhile.
   function generate() {
     var generation = ++state.generation;
     var body = clear();
@@ -702,30 +720,37 @@ var ExegeticalGuide = (function (global) {
     var chosen = settings();
     progress(0.05);
     var result;
-    // The word list shows before the root words are counted.
-    var shownWords = null;
     try {
-      result = analyse(state.passage, chosen, function (partial) {
-        if (generation !== state.generation) return;
-        drawHeading(body, partial);
-        drawGrammars(body, partial);
-        if (chosen.wordByWord) drawWords(body, partial, chosen);
-        shownWords = body.childNodes.length;
-        progress(0.3);
-      });
+      result = analyseWords(state.passage, chosen);
     } catch (e) {
-      global.alert('the guide of ' + state.passage + ' failed: ' + (e && e.message ? e.message : e));
-      result = { passage: state.passage, error: 'The guide failed.' };
+      result = failed(e);
     }
-    if (generation !== state.generation) return;
-    if (result.error || shownWords === null) {
-      clear();
-      drawHeading(body, result);
-      if (result.error) note(body, result.error);
-    } else if (chosen.wordByWord) {
+    drawHeading(body, result);
+    if (result.error) {
+      note(body, result.error);
+      done();
+      return;
+    }
+    drawGrammars(body, result);
+    if (!chosen.wordByWord) {
+      done();
+      return;
+    }
+    drawWords(body, result, chosen);
+    progress(0.3);
+    global.setTimeout(function () {
+      if (generation !== state.generation) return;
+      try {
+        analyseRoots(result, chosen);
+      } catch (e) {
+        note(body, failed(e).error);
+        done();
+        return;
+      }
+      if (generation !== state.generation) return;
       drawRootWords(body, result, chosen);
-    }
-    done();
+      done();
+    }, 0);
   }
 
   function generateSoon() { global.setTimeout(generate, 0); }
