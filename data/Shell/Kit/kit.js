@@ -95,6 +95,9 @@
 //                                waiting in short sleeps; null when none can
 //                                be made or it does not finish in time
 //                                (60 s unless given), which stops it
+//   runSearches(queries, limitMs?)  the same for several queries at once: all
+//                                start before any is waited for, so their
+//                                waits overlap; an agent or null per query
 //
 // Text from resources and users never goes in as markup: setText for plain
 // text, setRichText for rich text.
@@ -399,22 +402,28 @@
       var letter = match[1].toLowerCase();
       return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
     },
-    runSearch: function (query, limitMs) {
+    runSearch: function (query, limitMs) { return Kit.runSearches([query], limitMs)[0]; },
+    runSearches: function (queries, limitMs) {
       var app = global.Application;
-      var agent = app.CreateSearchAgent();
-      if (!agent) return null;
       var limit = typeof limitMs === 'number' && isFinite(limitMs) ? limitMs : 60000;
-      agent.Query = query;
-      agent.Start();
+      var agents = [];
+      for (var i = 0; i < queries.length; ++i) {
+        var agent = app.CreateSearchAgent();
+        if (agent) {
+          agent.Query = queries[i];
+          agent.Start();
+        }
+        agents.push(agent || null);
+      }
+      function running(agent) { return agent && Number(agent.Status) !== 4 && Number(agent.Status) !== 0; }
       // Short turns: a verse-level search of one number ends in a few.
       var turn = 5;
-      for (var waited = 0; Number(agent.Status) !== 4 && Number(agent.Status) !== 0 && waited < limit; waited += turn)
-        app.Sleep(turn);
-      if (Number(agent.Status) !== 4) {
+      for (var waited = 0; agents.some(running) && waited < limit; waited += turn) app.Sleep(turn);
+      return agents.map(function (agent) {
+        if (!agent || Number(agent.Status) === 4) return agent;
         agent.Stop();
         return null;
-      }
-      return agent;
+      });
     },
     frontBibleReference: function () {
       try {

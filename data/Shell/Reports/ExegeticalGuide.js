@@ -215,23 +215,31 @@ var ExegeticalGuide = (function (global) {
     return list;
   }
 
-  // The verses of the resource holding the number, and how many lie in
-  // each book: one search per number and resource for the page's life.
-  // Null when the search cannot run.
-  function verseCounts(number, id) {
-    var key = id + '\u0000' + number;
-    if (Object.prototype.hasOwnProperty.call(state.counts, key)) return state.counts[key];
-    var found = null;
-    var agent = Kit.runSearch(queryDocument(number, id), SEARCH_LIMIT_MS);
-    if (agent) {
-      ++state.searches;
-      var total = Number(agent.GetResourceResultCount(id)) || 0;
-      var references = total ? Kit.strings(agent.GetResultData(id, strings(['reference']), 0, total)) : [];
-      found = { verses: total, books: books(references) };
-    }
-    state.counts[key] = found;
-    return found;
+  // The verses of the resource holding each number, and how many lie in
+  // each book: one search per number and resource for the page's life, the
+  // numbers not yet counted searched side by side. Null for a number whose
+  // search cannot run.
+  function countVerses(numbers, id) {
+    var wanted = numbers.filter(function (number, index) {
+      return numbers.indexOf(number) === index && !Object.prototype.hasOwnProperty.call(state.counts, id + '\u0000' + number);
+    });
+    var agents = wanted.length ? Kit.runSearches(wanted.map(function (number) { return queryDocument(number, id); }),
+                                                 SEARCH_LIMIT_MS) : [];
+    wanted.forEach(function (number, index) {
+      var agent = agents[index];
+      var found = null;
+      if (agent) {
+        ++state.searches;
+        var total = Number(agent.GetResourceResultCount(id)) || 0;
+        var references = total ? Kit.strings(agent.GetResultData(id, strings(['reference']), 0, total)) : [];
+        found = { verses: total, books: books(references) };
+      }
+      state.counts[id + '\u0000' + number] = found;
+    });
+    return numbers.map(function (number) { return state.counts[id + '\u0000' + number]; });
   }
+
+  function verseCounts(number, id) { return countVerses([number], id)[0]; }
 
   // [{book: "bible.64", count}] in the order of the books.
   function books(references) {
@@ -309,6 +317,14 @@ var ExegeticalGuide = (function (global) {
     }
     result.words.forEach(function (entry) { delete entry.range; });
     return result;
+  }
+
+  function allNumbers(words) {
+    var found = [];
+    words.forEach(function (entry) {
+      entry.numbers.forEach(function (number) { found.push(number.reference); });
+    });
+    return found;
   }
 
   function partOfSpeech(code) {
@@ -435,6 +451,7 @@ var ExegeticalGuide = (function (global) {
     result.text = read.text;
     var words = read.words;
     if (chosen.commonFilter) {
+      countVerses(allNumbers(words), resource.id);
       words = words.map(function (entry) {
         var kept = entry.numbers.filter(function (number) {
           var counted = verseCounts(number.reference, resource.id);
@@ -474,6 +491,7 @@ var ExegeticalGuide = (function (global) {
                               morphology: entry.morphology.slice(0) });
       });
     });
+    if (chosen.density) countVerses(result.numbers.map(function (number) { return number.reference; }), resource.id);
     result.numbers.forEach(function (number, index) {
       if (chosen.density) {
         var counted = verseCounts(number.reference, resource.id);
