@@ -31,6 +31,7 @@
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
 #include "reports/compare_versions/compare_versions_controller.h"
+#include "reports/exegetical_guide/exegetical_guide_controller.h"
 #include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/passage_guide/passage_guide_controller.h"
 #include "reports/program_reports.h"
@@ -102,6 +103,9 @@ void RegisterTimed(reports::ProgramReports& reports, const char* className, Serv
   });
 }
 
+// The exegetical guide's neighbours: no count check is typed here.
+reports::ExegeticalGuideServices ExegeticalGuideServices() { return {}; }
+
 // The data root as scripts/run fills it.
 std::string MakeLibrary(const fs::path& root) {
   std::ostringstream log;
@@ -149,6 +153,8 @@ class Program {
         *reportWindows, "VCompareParallelBibleVersionsController", &reports::ProgramParallelVersionsServices);
     RegisterTimed<reports::VBibleWordStudyController>(*reportWindows, "VBibleWordStudyController",
                                                       &reports::ProgramWordStudyServices);
+    RegisterTimed<reports::VExegeticalGuideController>(*reportWindows, "VExegeticalGuideController",
+                                                       &ExegeticalGuideServices);
     reportsRegistered = std::make_unique<frontend::Registration<reports::Reports>>(*reportWindows);
     controller = std::make_unique<app::VAppController>(
         app::AppControllerServices{*toolkit, *defaults, notifications, *later, platform::Folders::engineSystemData(),

@@ -16,6 +16,7 @@
 #include "reports/auto_lookup/auto_lookup_controller.h"
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/compare_versions/compare_versions_controller.h"
+#include "reports/exegetical_guide/exegetical_guide_controller.h"
 #include "reports/home_page/home_page.h"
 #include "reports/in_all_versions/in_all_versions_controller.h"
 #include "reports/information_window.h"
@@ -317,6 +318,15 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                                                     const shell::VVestamarParameters& parameters, int windowType) {
     auto window = std::make_shared<VPassageGuideController>(reports.makeServices(), ProgramPassageGuideServices(),
                                                             std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
+  registerReportClass("VExegeticalGuideController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                       const shell::VVestamarParameters& parameters, int windowType) {
+    ExegeticalGuideServices guide;
+    guide.countAccepts = reports.countCheck();
+    auto window = std::make_shared<VExegeticalGuideController>(reports.makeServices(), std::move(guide),
+                                                               std::move(report), parameters, windowType);
     window->loadPage();
     return window;
   });

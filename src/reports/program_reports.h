@@ -5,10 +5,12 @@
 // answers null, which the executor logs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "frontend/reports.h"
@@ -77,6 +79,11 @@ class ProgramReports final : public Reports {
     std::function<void(const std::string& title, const std::string& command)> addFavorite;
   };
   void setUserPlaces(UserPlaces places) { places_ = std::move(places); }
+  // How a field that takes only a count checks what the user types (the
+  // text, the range's location and length); unset: any text stands.
+  using CountCheck = std::function<bool(std::string_view text, std::uint32_t location, std::uint32_t length)>;
+  void setCountCheck(CountCheck check) { countCheck_ = std::move(check); }
+  const CountCheck& countCheck() const { return countCheck_; }
 
   platform::ui::Toolkit& toolkit() { return toolkit_; }
   const platform::UserDefaults& defaults() const { return defaults_; }
@@ -91,6 +98,7 @@ class ProgramReports final : public Reports {
   std::map<std::string, Maker> makers_;
   std::unique_ptr<VInformationWindowController> information_;
   UserPlaces places_;
+  CountCheck countCheck_;
 };
 
 }  // namespace reports

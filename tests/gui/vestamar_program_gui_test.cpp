@@ -24,6 +24,7 @@
 #include "app/app_controller.h"
 #include "app/later_parts.h"
 #include "gui/gui_helpers.h"
+#include "gui/x_bell_listener.h"
 #include "platform/folders.h"
 #include "platform/notification_center.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
@@ -3058,6 +3059,57 @@ TEST_F(VestamarProgramGui, MyLibraryListsTheLibraryAndShowsACollectionDefinedFor
   ASSERT_TRUE(waitShowing(pid, "outlineView")) << log();
   EXPECT_EQ(waitTextIn(pid, library, "collectionPopup", "Bibles"), "Bibles");
   EXPECT_EQ(waitAnswer({"cells-in", pid, library, "outlineView"}, bibles), bibles) << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The exegetical guide for John 3:16 over the KJV and Strong's Greek
+// excerpts: the page lists the verse word by word ("loved" with G0025,
+// ἀγαπάω and its gloss; numbers the excerpt lacks say so) and the root
+// words; in Properties a letter typed into the WordLink limit is refused
+// and the field keeps its count; word by word unticked and OK generate the
+// page again without the word list.
+TEST_F(VestamarProgramGui, TheExegeticalGuideShowsAPassageWordByWordAndItsPropertiesSwitchItOff) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "report|name=ReportExegeticalGuide|passage=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Exegetical Guide";
+  ask({"mouse", "5,5"});
+  EXPECT_EQ(waitTextIn(pid, title, "toolbarTextField", "John 3:16"), "John 3:16") << log();
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "exegetical_guide_john_3_16.txt"), "") << log();
+  const std::string frame = ask({"frame", pid, title});
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(frame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0) {
+    saveScreen({x, y, width, height, true, true}, "vestamar-exegetical-guide.png");
+  } else {
+    ADD_FAILURE() << "no frame for the exegetical guide: " << frame;
+  }
+
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Exegetical Guide Properties Toolbar Item"}), "done");
+  const std::optional<Extents> shown = waitShowing(pid, "wordByWordCheck");
+  saveScreen({0, 0, 1240, 984, true, true}, "vestamar-exegetical-guide-properties.png");
+  ASSERT_TRUE(shown) << log();
+  const std::string sheet = "Exegetical Guide Properties";
+  EXPECT_EQ(ask({"text-in", pid, sheet, "wordLinkLimitField"}), "5");
+  // A letter at the end of the count is refused with the bell; the digit
+  // after it is taken.
+  vestamar::gui::BellListener bells;
+  ASSERT_TRUE(bells.ready());
+  ASSERT_EQ(ask({"keys", pid, sheet, "wordLinkLimitField", "End", "x"}), "done");
+  EXPECT_EQ(bells.waitForMore(0, 10000ms), 1);
+  ASSERT_EQ(ask({"keys", pid, sheet, "wordLinkLimitField", "End", "7"}), "done");
+  EXPECT_EQ(waitTextIn(pid, sheet, "wordLinkLimitField", "57"), "57") << log();
+  EXPECT_EQ(bells.waitForMore(1, 300ms), 1) << "a digit in range rings nothing";
+  EXPECT_EQ(ask({"checked", pid, sheet, "wordByWordCheck"}), "checked");
+  ASSERT_EQ(ask({"click", pid, sheet, "wordByWordCheck"}), "done");
+  ASSERT_EQ(ask({"click", pid, sheet, "sheetOKButton"}), "done");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "exegetical_guide_john_3_16_without_words.txt"), "") << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

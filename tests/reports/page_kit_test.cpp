@@ -100,7 +100,8 @@ class PageKit : public ::testing::Test {
 
 TEST_F(PageKit, ActionsReachTheirHandlersAndUnknownOnesAnswerNone) {
   run("var seen = [];\n"
-      "UI.onAction('Refresh', function (argument, action) { seen.push('refresh[' + argument + '|' + action + ']'); });\n"
+      "UI.onAction('Refresh', function (argument, action) { seen.push('refresh[' + argument + '|' + action + ']'); "
+      "});\n"
       "UI.onAction('ActiveReference', function (argument) { seen.push('ref[' + argument + ']'); return 'moved'; });\n"
       "UI.onAction('ActiveReference:special', function () { seen.push('whole'); });\n"
       "UI.onText('Title', function () { return 'Passage Guide'; });\n"
@@ -139,8 +140,7 @@ TEST_F(PageKit, ActionsReachTheirHandlersAndUnknownOnesAnswerNone) {
       EXPECT_EQ(answer.asBoolean(), c.answer.asBoolean());
     }
   }
-  EXPECT_EQ(text("seen.join(' ')"),
-            "refresh[|Refresh] ref[bible.43.3.16] whole");
+  EXPECT_EQ(text("seen.join(' ')"), "refresh[|Refresh] ref[bible.43.3.16] whole");
   // A list comes back as an array the window reads by index.
   EXPECT_EQ(text("String(UI.OnQueryActionObject('Versions'))"), "KJV,WEB,Versions");
   // A registration that is no function is refused at once.
@@ -170,7 +170,8 @@ TEST_F(PageKit, TheLinkCommandIsANonEmptyStringOrNone) {
 }
 
 TEST_F(PageKit, ReadsTheWindowsParameters) {
-  external_->parameters->parse("report|name=ReportParallelVerses|ref=bible.43.3.16|ref2=bible.45.8.28|ref4=bible.1.1.1");
+  external_->parameters->parse(
+      "report|name=ReportParallelVerses|ref=bible.43.3.16|ref2=bible.45.8.28|ref4=bible.1.1.1");
   EXPECT_EQ(text("Kit.parameter('name')"), "ReportParallelVerses");
   EXPECT_EQ(text("Kit.parameter('missing')"), "");
   // References run from "ref" until the first number missing.
@@ -228,8 +229,59 @@ TEST_F(PageKit, ReadsAChosenSectionBackWhole) {
               std::string("bible.64.3.1-64.3.21\n") + c.title + "\n" + c.set + "\n" + std::to_string(c.index));
   }
   // Fields left out read as empty, the index as -1.
-  EXPECT_EQ(text("var c = Kit.pericopeChoice('title=Only'); [c.ref, c.title, c.set, c.index].join('/')"),
-            "/Only//-1");
+  EXPECT_EQ(text("var c = Kit.pericopeChoice('title=Only'); [c.ref, c.title, c.set, c.index].join('/')"), "/Only//-1");
+}
+
+// Strong's numbers as references and as people write them; other texts
+// are none.
+TEST_F(PageKit, ReadsStrongsNumbers) {
+  struct Case {
+    const char* reference;
+    const char* read;  // "reference label", "null" for none
+  };
+  const Case cases[] = {
+      {"strongs+g.25", "strongs+g.25 G0025"},
+      {"strongs+G.0025@strongs", "strongs+g.25 G0025"},
+      {"strongs+h.7225", "strongs+h.7225 H7225"},
+      {"strongs+g.12345", "strongs+g.12345 G12345"},
+      {"strongs+x.25", "null"},
+      {"strongs+g.", "null"},
+      {"bible.64.3.16", "null"},
+      {"", "null"},
+      {" strongs+g.25", "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const ScriptValue read = call("Kit.strongsNumber", {ScriptValue::string(c.reference)});
+    run("var read = null;");
+    engine().setGlobal("read", read);
+    EXPECT_EQ(text("read ? read.reference + ' ' + read.label : 'null'"), c.read);
+  }
+}
+
+// A passage report's recent passages: newest first, each once, at most ten,
+// kept in its page preferences for the next page.
+TEST_F(PageKit, RemembersTheLastTenPassagesNewestFirst) {
+  run("var recent = Kit.recentPassages('VZKT/Tests/Recent');"
+      "for (var i = 1; i <= 12; ++i) recent.remember('bible.64.3.' + i);"
+      "recent.remember('bible.64.3.5');");
+  EXPECT_EQ(text("recent.list.join(' ')"),
+            "bible.64.3.5 bible.64.3.12 bible.64.3.11 bible.64.3.10 bible.64.3.9 bible.64.3.8 bible.64.3.7 "
+            "bible.64.3.6 bible.64.3.4 bible.64.3.3");
+  EXPECT_EQ(text("Kit.recentPassages('VZKT/Tests/Recent').list.join(' ')"), text("recent.list.join(' ')"));
+  EXPECT_EQ(text("String(Kit.recentPassages('VZKT/Tests/Other').list.length)"), "0");
+}
+
+// A list asked with an argument goes to the handler of its name, which gets
+// the whole text; a handler of the whole text wins.
+TEST_F(PageKit, AListWithAnArgumentReachesTheHandlerOfItsName) {
+  run("UI.onList('Types', function (name) { return ['any', name]; });"
+      "UI.onList('Types:exact', function () { return ['exact']; });");
+  EXPECT_EQ(text("UI.OnQueryActionObject('Types:SAMPLE:KJV').join('|')"), "any|Types:SAMPLE:KJV");
+  EXPECT_EQ(text("UI.OnQueryActionObject('Types').join('|')"), "any|Types");
+  EXPECT_EQ(text("UI.OnQueryActionObject('Types:exact').join('|')"), "exact");
+  EXPECT_EQ(text("String(UI.OnQueryActionObject('Other:Types'))"), "undefined");
+  EXPECT_EQ(text("String(UI.OnQueryActionObject(':Types'))"), "undefined");
 }
 
 }  // namespace reports_page_kit_test

@@ -15,7 +15,10 @@
 // whole text wins, else the one under the name gets the argument.
 //   UI.onAction(name, fn(argument, action))
 //   UI.onText(name, fn(argument, action))      answers a string
-//   UI.onList(name, fn(name))                  answers an array
+//   UI.onList(name, fn(name))                  answers an array; a list
+//                                              asked as "name:argument"
+//                                              goes to the handler of the
+//                                              name, given the whole text
 //   UI.onEnabled(name, fn(argument, action))   answers a truth value
 //   ReportUI.onLinkCommand(fn())               answers a command string
 //
@@ -75,6 +78,26 @@
 //                                "%25", "%3D" and "%7C" read back as "%",
 //                                "=" and "|", so a title holding them comes
 //                                whole; a missing field is "" (index -1)
+//   frontBibleReference()        the reference the most recently used Bible
+//                                window shows; "" for none
+//   siblingReference(resource, reference, direction)
+//                                the resource object's next (direction > 0)
+//                                or previous reference of the same unit; ""
+//                                for none
+//   recentPassages(path)         a passage report's last ten passages, kept
+//                                in its page preferences ("Page/History"):
+//                                {list: newest first, remember(reference)}
+//   strongsNumber(reference)     "strongs+g.25" (a data type's tag after "@"
+//                                allowed) as {reference: "strongs+g.25",
+//                                label: "G0025"}; null for anything else
+//   runSearch(query, limitMs?)   a search agent (Application.CreateSearchAgent)
+//                                run over the query document to its end,
+//                                waiting in short sleeps; null when none can
+//                                be made or it does not finish in time
+//                                (60 s unless given), which stops it
+//   runSearches(queries, limitMs?)  the same for several queries at once: all
+//                                start before any is waited for, so their
+//                                waits overlap; an agent or null per query
 //
 // Text from resources and users never goes in as markup: setText for plain
 // text, setRichText for rich text.
@@ -118,8 +141,12 @@
     },
     OnQueryActionObject: function (name) {
       var key = name === undefined || name === null ? '' : String(name);
-      if (!Object.prototype.hasOwnProperty.call(lists.byName, key)) return undefined;
-      return lists.byName[key](key);
+      if (Object.prototype.hasOwnProperty.call(lists.byName, key)) return lists.byName[key](key);
+      // "MorphDataTypes:<id>": the handler of the name gets the whole text.
+      var colon = key.indexOf(':');
+      var named = colon < 0 ? '' : key.substring(0, colon);
+      if (!named || !Object.prototype.hasOwnProperty.call(lists.byName, named)) return undefined;
+      return lists.byName[named](key);
     },
     OnIsActionEnabled: function (action) {
       var answer = enabled.dispatch(action);
@@ -366,6 +393,75 @@
     commandValue: function (text) {
       return String(text === undefined || text === null ? '' : text)
         .replace(/%/g, '%25').replace(/=/g, '%3D').replace(/\|/g, '%7C');
+    },
+    strongsNumber: function (reference) {
+      var match = /^strongs\+([gh])\.0*(\d+)$/i.exec(String(reference || '').split('@')[0]);
+      if (!match) return null;
+      var digits = match[2];
+      while (digits.length < 4) digits = '0' + digits;
+      var letter = match[1].toLowerCase();
+      return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
+    },
+    runSearch: function (query, limitMs) { return Kit.runSearches([query], limitMs)[0]; },
+    runSearches: function (queries, limitMs) {
+      var app = global.Application;
+      var limit = typeof limitMs === 'number' && isFinite(limitMs) ? limitMs : 60000;
+      var agents = [];
+      for (var i = 0; i < queries.length; ++i) {
+        var agent = app.CreateSearchAgent();
+        if (agent) {
+          agent.Query = queries[i];
+          agent.Start();
+        }
+        agents.push(agent || null);
+      }
+      function running(agent) { return agent && Number(agent.Status) !== 4 && Number(agent.Status) !== 0; }
+      // Short turns: a verse-level search of one number ends in a few.
+      var turn = 5;
+      for (var waited = 0; agents.some(running) && waited < limit; waited += turn) app.Sleep(turn);
+      return agents.map(function (agent) {
+        if (!agent || Number(agent.Status) === 4) return agent;
+        agent.Stop();
+        return null;
+      });
+    },
+    frontBibleReference: function () {
+      try {
+        var windows = global.Application.RecentWindows;
+        for (var i = 0, n = windows ? windows.Count : 0; i < n; ++i) {
+          var window = windows.Item(i);
+          if (!window || String(window.Type) !== 'resource') continue;
+          if (String(window.QueryActionText('ActiveDataType') || '') !== 'bible') continue;
+          var reference = String(window.QueryActionText('ActiveReference') || '');
+          if (reference) return reference;
+        }
+      } catch (e) { /* no windows */ }
+      return '';
+    },
+    siblingReference: function (resource, reference, direction) {
+      if (!resource || !reference) return '';
+      try {
+        var next = direction < 0 ? resource.References.GetPreviousSibling(reference)
+                                 : resource.References.GetNextSibling(reference);
+        return next ? String(next) : '';
+      } catch (e) {
+        return '';
+      }
+    },
+    recentPassages: function (path) {
+      var most = 10;
+      var stored = String(Kit.storedValue(path, 'Page/History', 'Passages', '') || '');
+      var recent = {
+        list: stored.split('\n').filter(function (r) { return r.length > 0; }).slice(0, most),
+        remember: function (reference) {
+          recent.list = [reference].concat(recent.list.filter(function (r) { return r !== reference; }))
+            .slice(0, most);
+          try {
+            Kit.storeValue(path, 'Page/History', 'Passages', recent.list.join('\n'));
+          } catch (e) { /* kept for this page only */ }
+        }
+      };
+      return recent;
     },
     pericopeChoice: function (argument) {
       var fields = {};

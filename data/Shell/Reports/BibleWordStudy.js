@@ -30,9 +30,7 @@ var WordStudy = (function (global) {
   var RANGES = { both: '', old: 'bible.1-39', 'new': 'bible.61-87' };
   // A search that never ends is given up after this long.
   var SEARCH_LIMIT_MS = 60000;
-  var SEARCH_TURN_MS = 20;
   var GRID_TURN_MS = 100;
-  var STRONGS = /^strongs\+([gh])\.0*(\d+)$/i;
 
   function application() { return global.Application || null; }
   function external() { return global.external || null; }
@@ -139,23 +137,11 @@ var WordStudy = (function (global) {
 
   var counts = { searches: 0, grids: 0 };
 
-  // Runs the query to its end; the agent, or null when none could be made.
+  // Runs the query to its end; the agent, or null when none could be made
+  // or it did not finish.
   function search(query) {
-    var app = application();
-    var agent = app.CreateSearchAgent();
-    if (!agent) return null;
-    ++counts.searches;
-    agent.Query = query;
-    agent.Start();
-    var waited = 0;
-    while (Number(agent.Status) !== 4 && Number(agent.Status) !== 0 && waited < SEARCH_LIMIT_MS) {
-      app.Sleep(SEARCH_TURN_MS);
-      waited += SEARCH_TURN_MS;
-    }
-    if (Number(agent.Status) !== 4) {
-      agent.Stop();
-      return null;
-    }
+    var agent = Kit.runSearch(query, SEARCH_LIMIT_MS);
+    if (agent) ++counts.searches;
     return agent;
   }
 
@@ -199,16 +185,7 @@ var WordStudy = (function (global) {
     return found;
   }
 
-  // "strongs+g.25" as its reference and as people write it ("G0025"); null
-  // for anything else.
-  function strongsNumber(cell) {
-    var match = STRONGS.exec(String(cell || '').split('@')[0]);
-    if (!match) return null;
-    var digits = match[2];
-    while (digits.length < 4) digits = '0' + digits;
-    var letter = match[1].toLowerCase();
-    return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
-  }
+  var strongsNumber = Kit.strongsNumber;
 
   // The other words for each of the numbers in the Bible, from one search of
   // them all (every search waits for its agent to settle, so one per number

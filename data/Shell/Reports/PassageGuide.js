@@ -23,8 +23,6 @@ var PassageGuide = (function (global) {
   var PREFERENCES = 'VZKT/Addins/BibleTools/PassageGuide';
   var OUTPUT = 'Passage/PgsPassageVerses/Verse/PgsPassageVerse/Output/';
   var MARKS = OUTPUT + 'PgsCollections/Collections';
-  var HISTORY = 'Page/History';
-  var MAX_HISTORY = 10;
   var WHOLE_BIBLE = 'bible.1-87';
 
   var SECTIONS = [
@@ -44,7 +42,7 @@ var PassageGuide = (function (global) {
 
   var state = {
     passage: '',
-    history: [],
+    history: Kit.recentPassages(PREFERENCES),
     bibles: null,    // [{id, title}] of the library, read once
     opened: {},      // resource ID: resource object, for one generation
     generation: 0
@@ -334,51 +332,10 @@ var PassageGuide = (function (global) {
 
   // --- The passage ---
 
-  function readHistory() {
-    var history = [];
-    try {
-      var stored = String(preferences().GetValue(HISTORY, 'Passages', '') || '');
-      if (stored) history = stored.split('\n').filter(function (r) { return r.length > 0; });
-    } catch (e) { /* none */ }
-    return history.slice(0, MAX_HISTORY);
-  }
-
-  function remember(reference) {
-    state.history = [reference].concat(state.history.filter(function (r) { return r !== reference; }))
-      .slice(0, MAX_HISTORY);
-    try {
-      preferences().SetValue(HISTORY, 'Passages', state.history.join('\n'));
-    } catch (e) { /* kept for this page only */ }
-  }
-
   // The unit the passage has: a verse, else a chapter.
   function step(direction) {
     var first = bibles()[0];
-    if (!state.passage || !first) return '';
-    var resource = open(first.id);
-    if (!resource) return '';
-    try {
-      var next = direction < 0 ? resource.References.GetPreviousSibling(state.passage)
-                               : resource.References.GetNextSibling(state.passage);
-      return next ? String(next) : '';
-    } catch (e) {
-      return '';
-    }
-  }
-
-  // The reference the most recently used Bible window shows; "" for none.
-  function frontBibleReference() {
-    try {
-      var windows = application().RecentWindows;
-      for (var i = 0, n = windows ? windows.Count : 0; i < n; ++i) {
-        var window = windows.Item(i);
-        if (!window || String(window.Type) !== 'resource') continue;
-        if (String(window.QueryActionText('ActiveDataType') || '') !== 'bible') continue;
-        var reference = String(window.QueryActionText('ActiveReference') || '');
-        if (reference) return reference;
-      }
-    } catch (e) { /* no windows */ }
-    return '';
+    return first ? Kit.siblingReference(open(first.id), state.passage, direction) : '';
   }
 
   // --- Drawing ---
@@ -454,7 +411,7 @@ var PassageGuide = (function (global) {
   function go(reference) {
     if (!reference) return;
     state.passage = String(reference);
-    remember(state.passage);
+    state.history.remember(state.passage);
     try {
       external().UpdateCommandBars();
     } catch (e) { /* no window */ }
@@ -471,8 +428,8 @@ var PassageGuide = (function (global) {
   UI.onAction('PropertiesUpdated', function () { generateSoon(); });
   UI.onText('ActiveReference:', function () { return state.passage || undefined; });
   UI.onList('Commands.GoButtonMenuList', function () {
-    if (!state.history.length) return [{ Caption: 'No recent passages', Disabled: 1 }];
-    return state.history.map(function (reference) { return { Caption: Kit.renderReference(reference), Disabled: 0 }; });
+    if (!state.history.list.length) return [{ Caption: 'No recent passages', Disabled: 1 }];
+    return state.history.list.map(function (reference) { return { Caption: Kit.renderReference(reference), Disabled: 0 }; });
   });
   ReportUI.onLinkCommand(function () {
     if (!state.passage) return '';
@@ -485,9 +442,9 @@ var PassageGuide = (function (global) {
 
   return {
     start: function () {
-      state.history = readHistory();
-      var passage = Kit.parameter('passage') || frontBibleReference();
-      if (!passage && state.history.length) passage = state.history[0];
+      state.history = Kit.recentPassages(PREFERENCES);
+      var passage = Kit.parameter('passage') || Kit.frontBibleReference();
+      if (!passage && state.history.list.length) passage = state.history.list[0];
       if (passage) {
         go(passage);
       } else {

@@ -1,8 +1,10 @@
 // The program: the command line, the toolkit (GTK, or the recording one
 // with --headless), and the delegate that starts everything.
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,8 +12,8 @@
 #include "app/shell_parts.h"
 #include "bridge/data_type_bridge.h"
 #include "core/log/log.h"
-#include "platform/folders.h"
 #include "frontend/registry.h"
+#include "platform/folders.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
@@ -22,6 +24,7 @@
 #include "reports/program_reports.h"
 #include "reswindow/resource_windows.h"
 #include "shell/program_shell.h"
+#include "shell/util/integer_formatter.h"
 
 namespace {
 
@@ -34,6 +37,13 @@ reswindow::ProgramResourceWindows::UserPlaces UserPlaces(app::ShellParts& later)
 }
 
 // Report windows keep their places in the same stores.
+// The integer formatter's check, for the report sheets' count fields.
+bool CountCheck(std::string_view text, std::uint32_t location, std::uint32_t length) {
+  shell::IntegerNumberFormatter formatter;
+  formatter.setRange(location, length);
+  return formatter.isPartialStringValid(text);
+}
+
 reports::ProgramReports::UserPlaces ReportPlaces(app::ShellParts& later) {
   reswindow::ProgramResourceWindows::UserPlaces places = UserPlaces(later);
   return {std::move(places.setBookmark), std::move(places.addFavorite)};
@@ -75,6 +85,7 @@ int main(int argc, char** argv) {
       frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
       reports::ProgramReports reportWindows(toolkit, defaults, notifications);
       reportWindows.setUserPlaces(ReportPlaces(later));
+      reportWindows.setCountCheck(CountCheck);
       frontend::Registration<reports::Reports> reportsRegistered(reportWindows);
       bridge::DataTypeManagerBridge dataTypes;
       frontend::Registration<bridge::DataTypeManager> dataTypesRegistered(dataTypes);
@@ -93,9 +104,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     platform::CairoDevice device;
-    device.setFontLog([](int level, std::string_view facility, std::string_view text) {
-      VLogMessage(level, facility, text);
-    });
+    device.setFontLog(
+        [](int level, std::string_view facility, std::string_view text) { VLogMessage(level, facility, text); });
     platform::DeviceInstallation installation(device);
     auto toolkit = platform::ui::makeGtkToolkit(device, app::kApplicationId);
     app::ShellParts later(*toolkit, defaults, platform::Folders::systemData() / "MainToolbar");
@@ -106,6 +116,7 @@ int main(int argc, char** argv) {
     frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
     reports::ProgramReports reportWindows(*toolkit, defaults, notifications);
     reportWindows.setUserPlaces(ReportPlaces(later));
+    reportWindows.setCountCheck(CountCheck);
     frontend::Registration<reports::Reports> reportsRegistered(reportWindows);
     // The windows' active index, reference box and titles render and name
     // references through it.

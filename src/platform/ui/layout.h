@@ -230,6 +230,9 @@ class Control {
   // unhandled one does what the entry does by itself.
   std::function<void()> onTextChanged;
   std::function<bool(std::string_view command)> onCommand;
+  // Text fields: an edit that would leave this text is refused with the
+  // error bell when it answers false (a field that takes only numbers).
+  std::function<bool(std::string_view proposed)> acceptsText;
   // Text fields: selects the whole text, so the next typing replaces it.
   virtual void selectAllText() {}
   // Buttons: the window's default button, which Return presses.

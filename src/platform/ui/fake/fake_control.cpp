@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/ui/context_menu.h"
+#include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/recording/recording_host_view.h"
 
@@ -258,6 +259,10 @@ void FakeControl::clickRun(std::size_t index) {
 
 void FakeControl::type(std::string text) {
   if (window_.isBlocked()) return;
+  if (acceptsText && !acceptsText(text)) {
+    window_.fakeToolkit().beep();
+    return;
+  }
   text_ = std::move(text);
   textSelected_ = false;
   if (onTextChanged) onTextChanged();
@@ -269,6 +274,10 @@ bool FakeControl::command(std::string_view name) {
     std::size_t end = text_.size() - 1;
     // Back to the first byte of the last UTF-8 character.
     while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+    if (acceptsText && !acceptsText(std::string_view(text_).substr(0, end))) {
+      window_.fakeToolkit().beep();
+      return false;
+    }
     text_.erase(end);
     if (onTextChanged) onTextChanged();
   }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -132,6 +133,8 @@ class GtkControl : public Control {
       case Layout::Kind::kTextField:
         g_signal_connect(widget_, "changed", G_CALLBACK(onChanged), this);
         g_signal_connect(widget_, "key-press-event", G_CALLBACK(onKey), this);
+        g_signal_connect(widget_, "insert-text", G_CALLBACK(onInsertText), this);
+        g_signal_connect(widget_, "delete-text", G_CALLBACK(onDeleteText), this);
         break;
       case Layout::Kind::kCheckBox:
         g_signal_connect(widget_, "toggled", G_CALLBACK(onToggledSignal), this);
@@ -159,7 +162,10 @@ class GtkControl : public Control {
     if (GTK_IS_LABEL(widget_)) {
       gtk_label_set_text(GTK_LABEL(widget_), text.c_str());
     } else if (GTK_IS_ENTRY(widget_)) {
+      // The program's own text is not the user's typing: no filter.
+      settingText_ = true;
       gtk_entry_set_text(GTK_ENTRY(widget_), text.c_str());
+      settingText_ = false;
     } else if (GTK_IS_BUTTON(widget_)) {
       gtk_button_set_label(GTK_BUTTON(widget_), text.c_str());
     }
@@ -508,6 +514,40 @@ class GtkControl : public Control {
       if (self.onTextChanged) self.onTextChanged();
     });
   }
+  // The text an edit would leave, asked of acceptsText before the entry
+  // takes it; a refusal stops the edit and rings the bell.
+  bool refusesEdit(GtkEditable* editable, const std::string& proposed) {
+    if (!acceptsText || settingText_) return false;
+    bool accepted = true;
+    CallbackGuard::invoke([&] { accepted = acceptsText(proposed); });
+    if (accepted) return false;
+    gtk_widget_error_bell(GTK_WIDGET(editable));
+    return true;
+  }
+  static void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    if (!self.acceptsText || self.settingText_) return;
+    std::string proposed = gtk_entry_get_text(GTK_ENTRY(editable));
+    const glong characters = g_utf8_strlen(proposed.c_str(), -1);
+    const glong at = std::clamp<glong>(*position, 0, characters);
+    const std::size_t offset =
+        static_cast<std::size_t>(g_utf8_offset_to_pointer(proposed.c_str(), at) - proposed.c_str());
+    proposed.insert(offset, text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+    if (self.refusesEdit(editable, proposed)) g_signal_stop_emission_by_name(editable, "insert-text");
+  }
+  static void onDeleteText(GtkEditable* editable, gint start, gint end, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    if (!self.acceptsText || self.settingText_) return;
+    std::string proposed = gtk_entry_get_text(GTK_ENTRY(editable));
+    const glong characters = g_utf8_strlen(proposed.c_str(), -1);
+    if (end < 0 || end > characters) end = static_cast<gint>(characters);
+    start = std::clamp<gint>(start, 0, end);
+    const char* base = proposed.c_str();
+    const std::size_t from = static_cast<std::size_t>(g_utf8_offset_to_pointer(base, start) - base);
+    const std::size_t to = static_cast<std::size_t>(g_utf8_offset_to_pointer(base, end) - base);
+    proposed.erase(from, to - from);
+    if (self.refusesEdit(editable, proposed)) g_signal_stop_emission_by_name(editable, "delete-text");
+  }
   static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto& self = *static_cast<GtkControl*>(data);
     const char* command = nullptr;
@@ -547,6 +587,7 @@ class GtkControl : public Control {
   Layout::Kind kind_;
   GtkWidget* widget_;
   GtkWidget* inner_;  // a list's tree view; else the widget
+  bool settingText_ = false;
   CursorShape shape_ = CursorShape::kArrow;
   bool menuArrow_ = false;
   bool menuArrowDimmed_ = false;
