@@ -19,7 +19,7 @@ namespace vestamar::swordimport {
 
 // Raised whenever what the importer writes changes, so that stamps of older
 // output no longer match.
-inline constexpr int kImporterVersion = 12;
+inline constexpr int kImporterVersion = 13;
 
 // The committed front covers, "<module name>.png" (make_covers.sh draws
 // them).
