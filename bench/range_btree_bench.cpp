@@ -17,7 +17,13 @@
 
 namespace {
 
-using namespace SearchUtil;
+using SearchUtil::CArticleOffsetRange;
+using SearchUtil::CArticleOffsetRangeCompare;
+using SearchUtil::CIndexFile;
+using SearchUtil::CRangeBTree;
+using SearchUtil::CStandardIO;
+using SearchUtil::kRelationEndsEqual;
+using SearchUtil::kRelationIntersect;
 using RangeTree = CRangeBTree<CArticleOffsetRange, std::uint32_t, CArticleOffsetRangeCompare,
                               CStandardIO<CArticleOffsetRange>, CStandardIO<std::uint32_t>>;
 

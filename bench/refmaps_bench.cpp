@@ -50,7 +50,7 @@ void buildFlat(Verses& v) {
   }
 }
 
-const Verses& verses() {
+const Verses& flatVerses() {
   static const Verses result = [] {
     Verses v;
     if (!refs::LoadBibleReferenceData()) return v;
@@ -91,7 +91,7 @@ void runLookups(benchmark::State& state, const Items& items, LookUp lookUp) {
 }
 
 void BM_GetReferenceNumber(benchmark::State& state) {
-  const Verses& v = verses();
+  const Verses& v = flatVerses();
   runLookups(state, v.places, [&v](const std::array<int, 3>& p) {
     refs::RefNumber number = 0;
     benchmark::DoNotOptimize(v.map->GetReferenceNumber(p[0], p[1], p[2], number));
@@ -101,7 +101,7 @@ void BM_GetReferenceNumber(benchmark::State& state) {
 BENCHMARK(BM_GetReferenceNumber)->Unit(benchmark::kMillisecond);
 
 void BM_GetReferenceNumberFlat(benchmark::State& state) {
-  const Verses& v = verses();
+  const Verses& v = flatVerses();
   runLookups(state, v.places, [&v](const std::array<int, 3>& p) {
     const auto& [firstChapter, chapterSlot] = v.bookChapters[static_cast<std::size_t>(p[0] - v.firstBook)];
     const auto& [firstVerse, verseSlot] = v.chapterVerses[chapterSlot + static_cast<std::size_t>(p[1] - firstChapter)];
@@ -111,7 +111,7 @@ void BM_GetReferenceNumberFlat(benchmark::State& state) {
 BENCHMARK(BM_GetReferenceNumberFlat)->Unit(benchmark::kMillisecond);
 
 void BM_GetBookChapterVerse(benchmark::State& state) {
-  const Verses& v = verses();
+  const Verses& v = flatVerses();
   runLookups(state, v.numbers, [&v](refs::RefNumber number) {
     int book = 0, chapter = 0, verse = 0;
     benchmark::DoNotOptimize(v.map->GetBookChapterVerse(number, book, chapter, verse));
@@ -123,7 +123,7 @@ BENCHMARK(BM_GetBookChapterVerse)->Unit(benchmark::kMillisecond);
 // The search through the books and chapters that answered before the map
 // kept tables: the same answers, for the ratio.
 void BM_GetBookChapterVerseSearch(benchmark::State& state) {
-  const Verses& v = verses();
+  const Verses& v = flatVerses();
   runLookups(state, v.numbers, [&v](refs::RefNumber number) {
     int chapter = 0, verse = 0;
     const int book = v.map->FindBookOfReference(number);
@@ -134,7 +134,7 @@ void BM_GetBookChapterVerseSearch(benchmark::State& state) {
 BENCHMARK(BM_GetBookChapterVerseSearch)->Unit(benchmark::kMillisecond);
 
 void BM_GetBookChapterVerseFlat(benchmark::State& state) {
-  const Verses& v = verses();
+  const Verses& v = flatVerses();
   runLookups(state, v.numbers, [&v](refs::RefNumber number) { benchmark::DoNotOptimize(v.placeOfNumber[number]); });
 }
 BENCHMARK(BM_GetBookChapterVerseFlat)->Unit(benchmark::kMillisecond);
