@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/datatypes/data_type_reference.h"
 #include "core/log/log.h"
 #include "core/script/script_xml.h"
 #include "searchui/dialogs/morph_query.h"
@@ -88,6 +89,15 @@ bool RestrictTermsToField(XmlDom::XmlElement query, const std::string& field) {
 
 }  // namespace
 
+std::string BibleBooksRange(int from, int to) {
+  DataTypeReference range = DataTypeReference::Named("bible", "");
+  range.start = {DataTypeReferenceValue::FromNumber(from)};
+  range.end = {DataTypeReferenceValue::FromNumber(to)};
+  return range.Format();
+}
+
+std::string WholeBibleRange() { return BibleBooksRange(1, 87); }
+
 XmlDom::XmlElement BuildBasicSearchQuery(std::string_view searchText, std::vector<std::string> resourceIDs) {
   return BuildSearchQuery(searchText, std::move(resourceIDs), {});
 }
@@ -103,7 +113,7 @@ XmlDom::XmlElement BuildSearchQuery(std::string_view searchText, std::vector<std
   for (const std::string& resourceID : resourceIDs)
     resources += MorphQueryBuilder::createSearchRangeFromResourceID(resourceID);
   std::string range = "<range>" + resources + "</range>";
-  if (!options.bibleRange.empty() && options.bibleRange != kWholeBibleRange) {
+  if (!options.bibleRange.empty() && options.bibleRange != WholeBibleRange()) {
     range = std::string("<range") + (options.applyRangeToResult ? " apply-to=\"result\"" : "") + "><reference ref=\"" +
             PrepareTextForXml(options.bibleRange) + "\">" + resources + "</reference></range>";
   }

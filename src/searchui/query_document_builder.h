@@ -33,8 +33,10 @@ namespace searchui {
 // With debug logging on, logs the document under "SearchDialog".
 XmlDom::XmlElement BuildBasicSearchQuery(std::string_view searchText, std::vector<std::string> resourceIDs);
 
+// The books `from` to `to` of the Bible as a range string ("bible.1-39").
+std::string BibleBooksRange(int from, int to);
 // The whole Bible as a range string: its range holds the resources directly.
-inline constexpr char kWholeBibleRange[] = "bible.1-87";
+std::string WholeBibleRange();
 
 // How a dialog's document differs from the basic search's.
 struct SearchQueryOptions {

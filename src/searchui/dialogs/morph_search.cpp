@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/datatypes/data_type_reference.h"
 #include "core/icu/collation.h"
 #include "core/log/log.h"
 #include "core/unicode/case_mapping.h"
@@ -28,6 +27,7 @@
 #include "platform/web/page_host.h"
 #include "searchui/dialogs/custom_ranges.h"
 #include "searchui/dialogs/previous_searches.h"
+#include "searchui/query_document_builder.h"
 
 namespace searchui {
 namespace {
@@ -114,15 +114,7 @@ bool SearchTextCanSearch(const std::string& text) {
 
 }  // namespace
 
-std::string MorphSavedSearchRange() {
-  const auto range = [](int from, int to) {
-    DataTypeReference reference = DataTypeReference::Named("bible", "");
-    reference.start = {DataTypeReferenceValue::FromNumber(from)};
-    reference.end = {DataTypeReferenceValue::FromNumber(to)};
-    return reference.Format();
-  };
-  return range(1, 39) + " " + range(61, 87);
-}
+std::string MorphSavedSearchRange() { return BibleBooksRange(1, 39) + " " + BibleBooksRange(61, 87); }
 
 void MergeTermList(std::vector<std::string>& list, std::vector<std::string>& keys,
                    const std::vector<std::string>& terms) {
