@@ -28,6 +28,7 @@
 #include "platform/user_defaults.h"
 #include "platform/web/fake/fake_page_host.h"
 #include "reswindow/search_windows_fake.h"
+#include "search_dialog_fakes.h"
 #include "searchui/agent/search_agent.h"
 #include "searchui/dialogs/previous_searches.h"
 #include "support/captured_log.h"
@@ -37,6 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
+using search_dialog_testing::RecordingAgent;
 using searchui::VMorphBibleSearchController;
 
 // Data types "hvr-morph+el" (el) and "hvr-morph+he" (he) in use, and one the
@@ -158,20 +160,6 @@ class ScriptedAgent final : public searchui::SearchAgent {
 
  private:
   searchui::SearchAgentDelegate* delegate_;
-};
-
-class RecordingAgent final : public searchui::SearchAgent {
- public:
-  void setQuery(const XmlDom::XmlElement& query) override {
-    queries.emplace_back(query.IsNull() ? "" : query.GetXml().chars());
-  }
-  void startSearch() override { ++starts; }
-  std::int64_t totalResultCount() const override { return 0; }
-  XmlDom::XmlElement results(const XmlDom::XmlElement&) override { return {}; }
-  std::string getTermColor(const std::string&) override { return "#000000"; }
-
-  Strings queries;
-  int starts = 0;
 };
 
 class RecordingResultsWindow final : public frontend::WindowController, public reports::SearchResultsWindow {
