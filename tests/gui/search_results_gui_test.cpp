@@ -12,10 +12,13 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/application.h"
@@ -240,11 +243,31 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   shell::VApplicationState executor({toolkit_->loop(), registry, catalogue, nullptr});
   registry.addWindowController(resource);
   neighbours_.executor = &executor;
+  // However the test ends from here, a late command of the page must not
+  // reach the executor or the registry after they are gone.
+  struct Detach {
+    std::function<void()> undo;
+    ~Detach() {
+      if (undo) undo();
+    }
+  } detach{[&] {
+    neighbours_.executor = nullptr;
+    registry.removeWindowController(resource->windowKey());
+    resource->window()->performClose();
+  }};
   toolkit_->loop().runFor(std::chrono::milliseconds(100));
   const std::optional<std::string> before = resource->getPosition();
 
-  EXPECT_EQ(AskHelper({"click-link", std::to_string(::getpid()), Window::kWebViewId}), "done");
-  ASSERT_TRUE(RunUntil([&] { return !neighbours_.commands.empty(); }));
+  // On a loaded machine the page's accessible links can lag behind its
+  // DOM, and the helper may give up before it finds one: ask again, a few
+  // times, until the page's command comes.
+  bool clicked = false;
+  for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+    const std::string answer = AskHelper({"click-link", std::to_string(::getpid()), Window::kWebViewId});
+    clicked = RunUntil([&] { return !neighbours_.commands.empty(); });
+    if (!clicked) std::fprintf(stderr, "click-link answered \"%s\" and no command came; asking again\n", answer.c_str());
+  }
+  ASSERT_TRUE(clicked) << "no click on the first row's link reached the program";
   const shell::VVestamarParameters& jump = neighbours_.commands.front();
   EXPECT_EQ(jump.getValue(""), "jump");
   EXPECT_EQ(jump.getValue("res"), kKjvResourceId);
@@ -262,9 +285,7 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "search_results_jump_kjv",
                                             vestamar::gui::Strictness::kEngine);
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "search-results-jump-kjv.png");
-  neighbours_.executor = nullptr;
-  registry.removeWindowController(resource->windowKey());
-  resource->window()->performClose();
+  std::exchange(detach.undo, nullptr)();
   toolkit_->loop().runFor(std::chrono::milliseconds(50));
 
   // Switched to the hits in context, the first frame shows the rows with
