@@ -98,6 +98,15 @@
 //   runSearches(queries, limitMs?)  the same for several queries at once: all
 //                                start before any is waited for, so their
 //                                waits overlap; an agent or null per query
+//   resultsGrid(agent, columns, limitMs?)
+//                                the finished agent's hits as a results grid
+//                                (LibraryTools.QelSearchResultsGrid) of the
+//                                named columns, processed to its end; null
+//                                when none can be made or it does not end in
+//                                time (60 s unless given)
+//   gridRows(grid, columnCount)  the grid's rows in their order, each an
+//                                array of its first columns' cells, read in
+//                                one call
 //
 // Text from resources and users never goes in as markup: setText for plain
 // text, setRichText for rich text.
@@ -424,6 +433,27 @@
         agent.Stop();
         return null;
       });
+    },
+    resultsGrid: function (agent, columns, limitMs) {
+      var limit = typeof limitMs === 'number' && isFinite(limitMs) ? limitMs : 60000;
+      var grid = agent ? new global.ActiveXObject('LibraryTools.QelSearchResultsGrid') : null;
+      if (!grid) return null;
+      var names = new global.ActiveXObject('Utility.QelStrings');
+      for (var i = 0; i < columns.length; ++i) names.Add(columns[i]);
+      var turn = 100;
+      var done = grid.ProcessResults(agent, 'en', names, turn);
+      for (var waited = 0; !done && waited < limit; waited += turn) done = grid.ContinueProcessing(turn);
+      return done ? grid : null;
+    },
+    gridRows: function (grid, columnCount) {
+      var count = grid ? Number(grid.GetRowCount()) || 0 : 0;
+      if (!count) return [];
+      var indexes = new global.ActiveXObject('Utility.QelIntegers');
+      for (var c = 0; c < columnCount; ++c) indexes.Add(c);
+      var cells = Kit.strings(grid.GetCells(indexes, 0, count));
+      var rows = [];
+      for (var at = 0; at + columnCount <= cells.length; at += columnCount) rows.push(cells.slice(at, at + columnCount));
+      return rows;
     },
     frontBibleReference: function () {
       try {

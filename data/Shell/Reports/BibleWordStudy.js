@@ -30,7 +30,6 @@ var WordStudy = (function (global) {
   var RANGES = { both: '', old: 'bible.1-39', 'new': 'bible.61-87' };
   // A search that never ends is given up after this long.
   var SEARCH_LIMIT_MS = 60000;
-  var GRID_TURN_MS = 100;
 
   function application() { return global.Application || null; }
   function external() { return global.external || null; }
@@ -145,45 +144,21 @@ var WordStudy = (function (global) {
     return agent;
   }
 
-  function strings(items) {
-    var list = new global.ActiveXObject('Utility.QelStrings');
-    for (var i = 0; i < items.length; ++i) list.Add(items[i]);
-    return list;
-  }
-
   function integers(items) {
     var list = new global.ActiveXObject('Utility.QelIntegers');
     for (var i = 0; i < items.length; ++i) list.Add(items[i]);
     return list;
   }
 
-  // A program's list of strings, read in one call where it can be.
-  function listOf(values) { return Kit.strings(values); }
-
   // The agent's results as a grid of the columns, every row processed.
   function grid(agent, columns) {
-    var made = new global.ActiveXObject('LibraryTools.QelSearchResultsGrid');
-    if (!made) return null;
-    ++counts.grids;
-    var done = made.ProcessResults(agent, 'en', strings(columns), GRID_TURN_MS);
-    var waited = 0;
-    while (!done && waited < SEARCH_LIMIT_MS) {
-      done = made.ContinueProcessing(GRID_TURN_MS);
-      waited += GRID_TURN_MS;
-    }
+    var made = Kit.resultsGrid(agent, columns, SEARCH_LIMIT_MS);
+    if (made) ++counts.grids;
     return made;
   }
 
   // The grid's rows as arrays of the columns' cells.
-  function rows(table, columnCount) {
-    var count = Number(table.GetRowCount()) || 0;
-    var indexes = [];
-    for (var c = 0; c < columnCount; ++c) indexes.push(c);
-    var cells = count ? listOf(table.GetCells(integers(indexes), 0, count)) : [];
-    var found = [];
-    for (var at = 0; at + columnCount <= cells.length; at += columnCount) found.push(cells.slice(at, at + columnCount));
-    return found;
-  }
+  function rows(table, columnCount) { return Kit.gridRows(table, columnCount); }
 
   var strongsNumber = Kit.strongsNumber;
 

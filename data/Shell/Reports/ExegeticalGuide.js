@@ -13,8 +13,8 @@
 //
 // The resource and morphology: the window's properties hand them over as
 // "ResourceUpdated:<id>;<data type>"; the page keeps them in its own
-// preferences ("Page"), else takes the first tagged resource. A number's
-// verses are counted with one search, kept for the page's life.
+// preferences ("Page"), else takes the first tagged resource. The numbers'
+// verses are counted by one search of them all, kept for the page's life.
 //
 // Every number and resource is a link that runs its command as a parameter
 // set; a right click opens the reference menu. Text from resources goes in
@@ -185,7 +185,8 @@ var ExegeticalGuide = (function (global) {
 
   // --- Searching ---
 
-  function queryDocument(number, id) {
+  // A verse-level search over the resource of any of the numbers.
+  function queryDocument(numbers, id) {
     var document = application().MSXML.CreateDocument();
     var root = document.createElement('qel-search-query');
     var options = document.createElement('options');
@@ -195,10 +196,17 @@ var ExegeticalGuide = (function (global) {
     root.appendChild(options);
     var query = document.createElement('query');
     query.setAttribute('type', 'vestamar');
-    var term = document.createElement('term');
-    term.setAttribute('type', 'reference');
-    term.appendChild(document.createTextNode(String(number)));
-    query.appendChild(term);
+    var parent = query;
+    if (numbers.length > 1) {
+      parent = document.createElement('or');
+      query.appendChild(parent);
+    }
+    numbers.forEach(function (number) {
+      var term = document.createElement('term');
+      term.setAttribute('type', 'reference');
+      term.appendChild(document.createTextNode(String(number)));
+      parent.appendChild(term);
+    });
     root.appendChild(query);
     var range = document.createElement('range');
     var resource = document.createElement('resource');
@@ -209,33 +217,38 @@ var ExegeticalGuide = (function (global) {
     return document;
   }
 
-  function strings(items) {
-    var list = new global.ActiveXObject('Utility.QelStrings');
-    for (var i = 0; i < items.length; ++i) list.Add(items[i]);
-    return list;
-  }
-
   // The verses of the resource holding each number, and how many lie in
-  // each book: one search per number and resource for the page's life, the
-  // numbers not yet counted searched side by side. Null for a number whose
-  // search cannot run.
+  // each book, counted once per number and resource for the page's life.
+  // The numbers not yet counted are found by one search of them all (each
+  // search waits for its agent to settle) whose hits are read as rows of
+  // number and verse; a verse counts once under each number it holds. Null
+  // for a number whose search cannot run.
   function countVerses(numbers, id) {
     var wanted = numbers.filter(function (number, index) {
       return numbers.indexOf(number) === index && !Object.prototype.hasOwnProperty.call(state.counts, id + '\u0000' + number);
     });
-    var agents = wanted.length ? Kit.runSearches(wanted.map(function (number) { return queryDocument(number, id); }),
-                                                 SEARCH_LIMIT_MS) : [];
-    wanted.forEach(function (number, index) {
-      var agent = agents[index];
-      var found = null;
-      if (agent) {
-        ++state.searches;
-        var total = Number(agent.GetResourceResultCount(id)) || 0;
-        var references = total ? Kit.strings(agent.GetResultData(id, strings(['reference']), 0, total)) : [];
-        found = { verses: total, books: books(references) };
-      }
-      state.counts[id + '\u0000' + number] = found;
-    });
+    if (wanted.length) {
+      var agent = Kit.runSearch(queryDocument(wanted, id), SEARCH_LIMIT_MS);
+      // A row per hit: the number at the hit's word and its verse.
+      var grid = Kit.resultsGrid(agent, ['StrongsNumber', 'Reference'], SEARCH_LIMIT_MS);
+      var rows = grid ? Kit.gridRows(grid, 2) : null;
+      if (agent) ++state.searches;
+      var verses = {};
+      wanted.forEach(function (number) { verses[number] = { seen: {}, list: [] }; });
+      (rows || []).forEach(function (row) {
+        var number = strongsNumber(row[0]);
+        if (!number || !Object.prototype.hasOwnProperty.call(verses, number.reference)) return;
+        var found = verses[number.reference];
+        var verse = String(row[1] || '');
+        if (Object.prototype.hasOwnProperty.call(found.seen, verse)) return;
+        found.seen[verse] = true;
+        found.list.push(verse);
+      });
+      wanted.forEach(function (number) {
+        var found = verses[number].list;
+        state.counts[id + '\u0000' + number] = rows ? { verses: found.length, books: books(found) } : null;
+      });
+    }
     return numbers.map(function (number) { return state.counts[id + '\u0000' + number]; });
   }
 
@@ -299,16 +312,18 @@ var ExegeticalGuide = (function (global) {
       var code = '';
       if (!number && morphType && reference.indexOf(morphType + '.') === 0) code = reference.substring(morphType.length + 1);
       if (!number && !code) continue;
-      var word = element.Range ? plain(element.Range) : '';
+      // Each read of a property is a question to the program: once each.
+      var range = element.Range;
+      var word = range ? plain(range) : '';
       if (!word) continue;
       var same = false;
       try {
-        same = last && last.range && element.Range && last.word === word && last.range.IsEqualTo(element.Range);
+        same = !!(last && last.word === word && last.range && last.range.IsEqualTo(range));
       } catch (e) {
         same = false;
       }
       if (!same) {
-        last = { word: word, range: element.Range, numbers: [], morphology: [] };
+        last = { word: word, range: range, numbers: [], morphology: [] };
         result.words.push(last);
       }
       if (number && !last.numbers.some(function (known) { return known.reference === number.reference; }))
@@ -351,14 +366,18 @@ var ExegeticalGuide = (function (global) {
     return !!bibleIds[id];
   }
 
-  // The commands WordLink answers for the number that open a resource,
-  // asked once for the page's life: scoring opens every resource.
+  // The commands WordLink answers for the number that open a resource, each
+  // with the resource's ID ({command, id}), asked once for the page's life:
+  // scoring opens every resource.
   function wordLink(number) {
     if (Object.prototype.hasOwnProperty.call(state.wordLink, number.reference)) return state.wordLink[number.reference];
     var found = [];
     try {
       var commands = application().WordLinkHandler.WordLink(number.reference, '', WORDLINK_ASKED, null);
-      for (var i = 0; commands && i < commands.length; ++i) if (resourceOf(commands[i])) found.push(commands[i]);
+      for (var i = 0; commands && i < commands.length; ++i) {
+        var id = resourceOf(commands[i]);
+        if (id) found.push({ command: commands[i], id: id });
+      }
     } catch (e) {
       found = [];
     }
@@ -391,7 +410,7 @@ var ExegeticalGuide = (function (global) {
     var entry = null;
     var commands = wordLink(number);
     for (var i = 0; i < commands.length && !entry; ++i) {
-      var id = resourceOf(commands[i]);
+      var id = commands[i].id;
       if (!id || isBible(id)) continue;
       var resource = open(id);
       var range = null;
@@ -412,7 +431,7 @@ var ExegeticalGuide = (function (global) {
       // The number may lead the headword line.
       var label = new RegExp('^' + number.label.charAt(0) + '0*' + number.label.substring(1).replace(/^0+/, '') +
                              '(?![0-9])\\s*', 'i');
-      entry = { id: id, command: commands[i], headword: lines[0].replace(label, '') || lines[0],
+      entry = { id: id, command: commands[i].command, headword: lines[0].replace(label, '') || lines[0],
                 gloss: gloss(lines.slice(1)) };
     }
     state.dictionary[number.reference] = entry;
@@ -499,9 +518,8 @@ var ExegeticalGuide = (function (global) {
         number.books = counted ? counted.books : [];
       }
       if (chosen.wordLink) {
-        number.resources = wordLink(number).slice(0, chosen.wordLinkLimit).map(function (command) {
-          var id = resourceOf(command);
-          return { id: id, title: title(id), command: command };
+        number.resources = wordLink(number).slice(0, chosen.wordLinkLimit).map(function (offered) {
+          return { id: offered.id, title: title(offered.id), command: offered.command };
         });
       }
       progress(0.3 + 0.7 * (index + 1) / result.numbers.length);
@@ -509,13 +527,25 @@ var ExegeticalGuide = (function (global) {
     return result;
   }
 
+  // Titles and book names are asked of the program once each: every
+  // number's WordLink list and bars repeat them.
+  var titles = {};
   function title(id) {
+    if (Object.prototype.hasOwnProperty.call(titles, id)) return titles[id];
+    var shown = '';
     try {
-      var shown = application().Librarian.GetResourceTitle(id);
-      return shown ? String(shown) : id;
+      shown = application().Librarian.GetResourceTitle(id);
     } catch (e) {
-      return id;
+      shown = '';
     }
+    titles[id] = shown ? String(shown) : id;
+    return titles[id];
+  }
+
+  var bookNames = {};
+  function bookName(book) {
+    if (!Object.prototype.hasOwnProperty.call(bookNames, book)) bookNames[book] = Kit.renderReference(book);
+    return bookNames[book];
   }
 
   // The grammars of the library whose reference index holds the passage.
@@ -568,7 +598,8 @@ var ExegeticalGuide = (function (global) {
   // WordLink offers first.
   function numberLink(number) {
     var found = state.dictionary[number.reference];
-    var command = found ? found.command : (wordLink(number)[0] || null);
+    var first = wordLink(number)[0];
+    var command = found ? found.command : first ? first.command : null;
     return commandLink(number.label, command, number.reference);
   }
 
@@ -648,7 +679,7 @@ var ExegeticalGuide = (function (global) {
     var bars = element('div', 'eg-bars');
     number.books.forEach(function (book) {
       var row = element('div', 'eg-bar-row');
-      row.appendChild(element('span', 'eg-bar-label', Kit.renderReference(book.book)));
+      row.appendChild(element('span', 'eg-bar-label', bookName(book.book)));
       row.appendChild(doc().createTextNode(' '));
       var bar = element('span', 'eg-bar');
       bar.style.width = Math.max(1, Math.round(200 * book.count / most)) + 'px';
@@ -730,6 +761,7 @@ var ExegeticalGuide = (function (global) {
     var generation = ++state.generation;
     var body = clear();
     opened = {};
+    titles = {};
     if (!state.passage) {
       note(body, 'Type a passage in the box above and press Go.');
       done();

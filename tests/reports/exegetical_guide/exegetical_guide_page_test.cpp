@@ -1,7 +1,7 @@
 // The exegetical guide page's analysis without a DOM, against fakes of the
 // library: the KJV's John 3:16 as elements (words with Strong's numbers, a
 // word carrying two, a word without any), Strong's Greek lacking some
-// numbers, agents that count each number's verses by book, and WordLink
+// numbers, agents whose hits give each number's verses by book, and WordLink
 // answering eight resources.
 #include <gtest/gtest.h>
 
@@ -44,24 +44,48 @@ function List(items) { this.items = items; this.Count = items.length; }
 List.prototype.Item = function (i) { return this.items[i]; };
 List.prototype.Add = function (x) { this.items.push(x); this.Count = this.items.length; };
 List.prototype.Join = function (separator) { return this.items.join(separator); };
-function Agent() { this.Status = 0; this.Query = null; this.refs = []; }
+function Agent() { this.Status = 0; this.Query = null; this.terms = []; }
 Agent.prototype.Start = function () {
-  var term = this.Query.documentElement.selectSingleNode('query/term');
+  var nodes = this.Query.documentElement.selectNodes('query//term');
+  for (var i = 0; i < nodes.length; ++i) this.terms.push(nodes.item(i).text);
   var resource = this.Query.documentElement.selectSingleNode('range/resource');
-  searched.push(term.getAttribute('type') + ':' + term.text + '@' + resource.getAttribute('resource-id'));
-  var refs = [];
-  (verses[term.text] || []).forEach(function (pair) {
-    for (var i = 0; i < pair[1]; ++i) refs.push('bible.' + pair[0] + '.1.' + (i + 1));
-  });
-  this.refs = refs;
+  searched.push(nodes.item(0).getAttribute('type') + ':' + this.terms.join('+') + '@' +
+                resource.getAttribute('resource-id'));
   this.Status = 4;
 };
 Agent.prototype.Stop = function () {};
-Agent.prototype.GetResourceResultCount = function () { return this.refs.length; };
-Agent.prototype.GetResultData = function (id, names, start, count) {
-  return new List(this.refs.slice(start, start + count));
+// A row per hit: the number at the hit's word and its verse. Each number's
+// first verse holds it twice, and every hit also gives a row of G5123 (a
+// number tagging the same word) and one of a word without a number.
+function Grid() { this.rows = []; }
+Grid.prototype.ProcessResults = function (agent, locale, names) {
+  var rows = [];
+  agent.terms.forEach(function (term) {
+    (verses[term] || []).forEach(function (pair) {
+      for (var i = 0; i < pair[1]; ++i) {
+        var verse = 'bible+kjv.' + pair[0] + '.1.' + (i + 1);
+        rows.push([term, verse], ['strongs+g.5123', verse], ['', verse]);
+        if (i === 0) rows.push([term, verse]);
+      }
+    });
+  });
+  this.columns = names.items.slice(0);
+  this.rows = rows;
+  return true;
 };
-function ActiveXObject(name) { return name === 'Utility.QelStrings' ? new List([]) : null; }
+Grid.prototype.ContinueProcessing = function () { return true; };
+Grid.prototype.GetRowCount = function () { return this.rows.length; };
+Grid.prototype.GetCells = function (columns, first, count) {
+  var cells = [], at = { StrongsNumber: 0, Reference: 1 }, names = this.columns;
+  for (var r = first; r < first + count && r < this.rows.length; ++r)
+    for (var c = 0; c < columns.items.length; ++c) cells.push(this.rows[r][at[names[columns.items[c]]]]);
+  return new List(cells);
+};
+function ActiveXObject(name) {
+  if (name === 'Utility.QelStrings' || name === 'Utility.QelIntegers') return new List([]);
+  if (name === 'LibraryTools.QelSearchResultsGrid') return new Grid();
+  return null;
+}
 function Parameters() { this.values = {}; this.order = []; }
 Parameters.prototype.SetValue = function (value, key) { this.values[key] = value; this.order.push(key); };
 Parameters.prototype.HasValue = function (key) { return this.values.hasOwnProperty(key); };
@@ -162,8 +186,9 @@ TEST_F(ExegeticalGuidePage, JohnThreeSixteenWordByWordWithNumbersAndGlosses) {
             "The passage is not in KJV.");
 }
 
-// The root words: each number once, its verses by book (one search per
-// number, kept), and WordLink's first resources up to the limit.
+// The root words: each number once, its verses by book (one search of all
+// the numbers, kept; a verse counted once per number it holds however many
+// hits), and WordLink's first resources up to the limit.
 TEST_F(ExegeticalGuidePage, RootWordsCountEachNumberOnceAndCutWordLinkAtTheLimit) {
   struct Case {
     const char* limit;  // stored, "" for none
@@ -182,10 +207,11 @@ TEST_F(ExegeticalGuidePage, RootWordsCountEachNumberOnceAndCutWordLinkAtTheLimit
                  "var god = r.numbers.filter(function (n) { return n.label === 'G2316'; })[0];"
                  "god.verses + ' ' + god.books.map(function (b) { return b.book + ':' + b.count; }).join(' ')"),
             "1333 bible.40:50 bible.43:83 bible.64:1200");
-  // Seven numbers, each searched once over the chosen resource, whatever
-  // the number of generations.
-  EXPECT_EQ(eval("String(searched.length)"), "7");
-  EXPECT_EQ(eval("searched[1]"), "reference:strongs+g.2316@SAMPLE:KJV");
+  // The seven numbers searched together once over the chosen resource,
+  // whatever the number of generations.
+  EXPECT_EQ(eval("searched.join()"),
+            "reference:strongs+g.1063+strongs+g.2316+strongs+g.25+strongs+g.2889+strongs+g.1325+strongs+g.3588+"
+            "strongs+g.2222@SAMPLE:KJV");
   // WordLink scores every resource: asked once per number too.
   EXPECT_EQ(eval("String(wordLinks)"), "7");
 }
@@ -215,7 +241,7 @@ TEST_F(ExegeticalGuidePage, TheCommonLemmaFilterDropsNumbersInMoreVersesThanTheC
                    ".join(' ')"),
               c.kept);
   }
-  EXPECT_EQ(eval("String(searched.length)"), "7") << "counted once for the page's life";
+  EXPECT_EQ(eval("String(searched.length)"), "1") << "counted once for the page's life";
 }
 
 // Parts of speech as morphology codes tell them; a word without any passes.
