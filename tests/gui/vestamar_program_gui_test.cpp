@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -2930,6 +2931,30 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
   ASSERT_TRUE(until(60s, [&] {
     if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "Search"});
     return until(5s, dialogShows);
+  })) << log();
+
+  // The custom ranges sheet lists the shipped ranges by their titles.
+  std::string shipped;
+  const std::string index = readText(fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data" /
+                                     "BibleTools" / "Index.xml");
+  const std::regex shippedRange("<range ref=\"[^\"]+\">([^<]+)</range>");
+  for (auto at = std::sregex_iterator(index.begin(), index.end(), shippedRange); at != std::sregex_iterator(); ++at)
+    shipped += (shipped.empty() ? "" : "\n") + (*at)[1].str();
+  ASSERT_FALSE(shipped.empty());
+  const char* sheet = "Custom Ranges";
+  const auto sheetShows = [&] {
+    const std::optional<Extents> table = parseExtents(ask({"extents", pid, sheet, "rangeTable"}));
+    return table && table->showing;
+  };
+  ASSERT_TRUE(until(30s, [&] {
+    ask({"click", pid, dialog, "customRangeButton"});
+    return until(3s, sheetShows);
+  })) << log();
+  EXPECT_EQ(waitAnswer({"cells-in", pid, sheet, "rangeTable"}, shipped), shipped);
+  saveScreen({0, 0, 1240, 984}, "bible-search-ranges.png");
+  EXPECT_TRUE(until(30s, [&] {
+    ask({"click", pid, sheet, "rangeCancelButton"});
+    return until(3s, [&] { return !sheetShows(); });
   })) << log();
 
   ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "0"}), "done");
