@@ -44,6 +44,7 @@
 #include "refs/system/bible_reference_data.h"
 #include "report_page_services.h"
 #include "reports/search_results/search_results_controller.h"
+#include "reswindow/search_windows_fake.h"
 #include "searchui/agent/search_agent.h"
 #include "searchui/dialogs/basic_search.h"
 #include "searchui/dialogs/bible_search.h"
@@ -54,6 +55,7 @@
 #include "support/temp_home.h"
 #include "swordimport/sample_metadata.h"
 #include "swordimport/sample_modules.h"
+#include "whole_kjv_library.h"
 
 namespace {
 namespace basic_search_bench {
@@ -98,58 +100,17 @@ class TimedResultsWindow final : public reports::VSearchResultsReportController 
   }
 };
 
-class BenchCatalogue final : public IInstalledResourceCatalogue {
- public:
-  std::vector<InstalledResource> InstalledResources() override { return resources; }
-  std::vector<InstalledResource> resources;
-};
-
-class BenchNeighbours final : public bridge::ApplicationNeighbours {
- public:
-  ScriptObject createParameters() override { return std::make_shared<shell::VVestamarParameters>(); }
-  ScriptObject librarian() override { return catalogue != nullptr ? catalogue->librarian() : nullptr; }
-  shell::ResourceManager* catalogue = nullptr;
-};
-
 // The application's windows as the dialogs see them: the KJV open, the
 // results window the search target.
-class BenchWindows final : public shell::AppController {
+class BenchWindows final : public reswindow_testing::FakeAppController {
  public:
-  std::string addWindowController(std::shared_ptr<frontend::WindowController>) override { return {}; }
-  void addWindowController(std::shared_ptr<frontend::WindowController>, const std::string&) override {}
-  std::string registerReportWindowController(std::shared_ptr<frontend::WindowController>) override { return {}; }
-  void removeWindowController(const std::string&) override {}
-  reswindow::ResourceController* resourceControllerForResourceID(const std::string&) override { return nullptr; }
-  reswindow::ResourceController* resourceControllerForName(const std::string&) override { return nullptr; }
-  reswindow::ResourceController* resourceControllerWithLinkSet(const std::string&) override { return nullptr; }
-  frontend::WindowController* windowControllerForName(const std::string&) override { return nullptr; }
   frontend::WindowController* frontWindowController() override { return target; }
-  bool frontWindowIsResource() override { return false; }
-  frontend::WindowController* frontmostSearchResult() override { return target; }
-  frontend::WindowController* homePageController() override { return nullptr; }
-  std::vector<std::string> listOfOpenResourceIDs() override { return open; }
-  std::vector<frontend::WindowController*> listOfOpenReports() override { return {}; }
-  std::vector<frontend::WindowController*> listOfAllSearchControllers() override { return {}; }
-  std::vector<reswindow::ResourceController*> getReferenceTargetResourceControllers() override { return {}; }
   frontend::WindowController* searchTarget() override { return target; }
-  reswindow::ResourceController* openResource(const std::string&, bool, int, bool) override { return nullptr; }
-  platform::ViewRect frameRectForWindow(int) override { return {40, 40, 760, 900}; }
-  platform::ViewRect reviseWindowFrame(const platform::ViewRect& frame, int) override { return frame; }
-  platform::ViewRect availableScreenFrame() const override { return {0, 0, 1280, 1024}; }
-  void scheduleUpdateAvailableScreenFrame() override {}
+  std::vector<std::string> listOfOpenResourceIDs() override { return open; }
 
   std::vector<std::string> open;
   frontend::WindowController* target = nullptr;
 };
-
-// The KJV resource as the sample library's is catalogued (its metadata
-// names its driver), made once.
-const std::vector<std::uint8_t>& KjvResource() {
-  static const std::vector<std::uint8_t> bytes = kjvimport::MakeBibleResource(
-      kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()), kjvimport::KjvTitleOptions{},
-      swordimport::SampleMetadataXml(*swordimport::FindSampleModule("KJV"), "en"));
-  return bytes;
-}
 
 struct Timing {
   double first = 0;  // ms to the first OnResultsChanged
@@ -158,30 +119,8 @@ struct Timing {
 
 // The whole KJV in a resource folder of the catalogue, a results window and
 // both dialogs over the recording toolkit.
-struct Bench {
+struct Bench : bench_support::WholeKjvLibrary {
   Bench() {
-    refs::LoadBibleReferenceData();
-    test::InstallBibleDataRoot(home.dataHome() / "vestamar");
-    const fs::path folder = home.root() / "Resources";
-    fs::create_directories(folder);
-    file = folder / "kjv.qelhvr";
-    test::writeFile(file, KjvResource());
-    installed.resources.push_back({std::u16string(UTF8ToUString(id.data(), id.size()).view()),
-                                   std::u16string(UTF8ToUString(file.string().data(), file.string().size()).view()),
-                                   u"King James Version",
-                                   "2008-04-01T12:00:00Z",
-                                   {}});
-    SystemCache::SetInstalledResourceCatalogue(&installed);
-    bench_support::RefreshSharedSystemCache();
-
-    defaults = std::make_unique<platform::UserDefaults>(home.root() / "defaults.plist");
-    defaults->set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
-    manager = std::make_unique<shell::VResourceManager>(*defaults, notifications, shell::ResourceConfiguration{});
-    manager->discoverInstalledResources();
-    catalogue = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-    catalogueRegistered = std::make_unique<frontend::Registration<shell::ResourceManager>>(*catalogue);
-    neighbours.catalogue = catalogue.get();
-
     application = bridge::VApplication::create(toolkit.loop(), *defaults, neighbours);
     toolsRegistered = std::make_unique<frontend::Registration<bridge::BibleTools>>(*application->bibleTools());
     reports::ReportServices services =
@@ -211,10 +150,7 @@ struct Bench {
     bible.reset();
     if (window && window->window() != nullptr && !window->window()->isClosed()) window->window()->close();
     window.reset();
-    SystemCache::SetInstalledResourceCatalogue(nullptr);
   }
-
-  bool knowsTheKjv() const { return catalogue->resourceForResourceID(id) != nullptr; }
 
   // From `search` (the dialog's Search) to the page's calls; nothing when
   // the page did not hear both within a minute. The loop's clock keeps up
@@ -240,20 +176,6 @@ struct Bench {
     return std::nullopt;
   }
 
-  test::TempHome home;
-  BenchCatalogue installed;
-  fs::path file;
-  std::string id = swordimport::FindSampleModule("KJV")->resourceId;
-  bridge::DataTypeManagerBridge dataTypes;
-  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
-  bridge::ProgramBridge programBridge;
-  frontend::Registration<bridge::Bridge> bridgeRegistered{programBridge};
-  std::unique_ptr<platform::UserDefaults> defaults;
-  platform::NotificationCenter notifications;
-  std::unique_ptr<shell::VResourceManager> manager;
-  std::unique_ptr<shell::ResourceManagerFrontend> catalogue;
-  std::unique_ptr<frontend::Registration<shell::ResourceManager>> catalogueRegistered;
-  BenchNeighbours neighbours;
   platform::ui::FakeToolkit toolkit;
   std::shared_ptr<bridge::VApplication> application;
   std::unique_ptr<frontend::Registration<bridge::BibleTools>> toolsRegistered;
