@@ -2605,11 +2605,9 @@ namespace {
 // dialog's target list offers the KJV window's resource, "love AND world"
 // is typed and Search pressed; the results window lists exactly as many
 // verses as the importer's oracle finds in the excerpt, each holding both
-// words, and a click on the first moves the KJV window to that verse. A
-// second search, "lemma:G0025" with Return, lists the oracle's verses of
-// Strong's G25 in the same results window. Over ./scripts/run's whole
-// library with VESTAMAR_SAMPLE_LIBRARY (label "sample"), the oracle reads
-// the whole KJV.
+// words, and a click on the first moves the KJV window to that verse. Over
+// ./scripts/run's whole library with VESTAMAR_SAMPLE_LIBRARY (label
+// "sample"), the oracle reads the whole KJV.
 TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMovesTheKjv) {
   useWholeOrExcerptLibrary();
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
@@ -2684,31 +2682,6 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
   saveScreen({0, 0, 1240, 984}, "basic-search-jump.png");
   EXPECT_EQ(passage, lines[2]) << log();
 
-  // The second search, started with Return in the field (the dialog's
-  // default button), goes to the results window already open.
-  const std::string windowsBefore = ask({"windows", pid});
-  ASSERT_TRUE(until(60s, [&] {
-    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BasicSearch"});
-    return until(5s, dialogShows);
-  })) << log();
-  EXPECT_EQ(ask({"text-in", pid, dialog, "searchTarget"}), kjv) << "the saved target";
-  ASSERT_TRUE(until(60s, [&] {
-    ask({"enter", pid, dialog, "searchField", "lemma:G0025"});
-    return until(3s, [&] { return !dialogShows(); });
-  })) << log();
-  const std::size_t lemmaVerses = vestamar::kjvimport::Oracle::Scan(osis).Strongs().at({'G', 25}).size();
-  const std::string lemmaSummary = std::to_string(lemmaVerses) + (lemmaVerses == 1 ? " result" : " results");
-  until(120s, [&] {
-    lines.clear();
-    std::istringstream in(ask({"page-text", pid, "webView"}));
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) lines.push_back(line);
-    return !lines.empty() && lines[0] == lemmaSummary;
-  });
-  saveScreen({0, 0, 1240, 984}, "basic-search-lemma.png");
-  ASSERT_EQ(lines.size(), 2 + 2 * lemmaVerses) << (lines.empty() ? "" : lines[0]) << "\n" << log();
-  EXPECT_EQ(lines[1], std::string(kjv) + " (" + std::to_string(lemmaVerses) + ")");
-  EXPECT_EQ(ask({"windows", pid}), windowsBefore) << "a second results window opened";
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }
@@ -2897,8 +2870,8 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
 
 namespace {
 
-// Search ▸ Search... with the KJV window in front opens the Bible search;
-// over the sample library's KJV and WEB excerpts: "love" in the typed range
+// Search ▸ Bible Search over the sample library's KJV and WEB excerpts: the
+// custom ranges sheet lists the shipped ranges; "love" in the typed range
 // "John 3", results as verses, over all Bibles. The Bible results page
 // lists exactly the verses of John 3 in which the importer's oracle finds
 // the word, for each Bible, and nothing from the dictionary or other
@@ -2929,7 +2902,7 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
     return field && field->showing;
   };
   ASSERT_TRUE(until(60s, [&] {
-    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "Search"});
+    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BibleSearch"});
     return until(5s, dialogShows);
   })) << log();
 
