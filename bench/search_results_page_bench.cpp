@@ -50,6 +50,7 @@
 #include "support/temp_home.h"
 #include "swordimport/sample_metadata.h"
 #include "swordimport/sample_modules.h"
+#include "whole_kjv_library.h"
 
 namespace {
 namespace search_results_page_bench {
@@ -58,20 +59,6 @@ namespace fs = std::filesystem;
 using namespace vestamar;
 using Clock = std::chrono::steady_clock;
 using Window = reports::VSearchResultsReportController;
-
-class BenchCatalogue final : public IInstalledResourceCatalogue {
- public:
-  std::vector<InstalledResource> InstalledResources() override { return resources; }
-  std::vector<InstalledResource> resources;
-};
-
-// The page's application: parameter sets and the catalogue's librarian.
-class BenchNeighbours final : public bridge::ApplicationNeighbours {
- public:
-  ScriptObject createParameters() override { return std::make_shared<shell::VVestamarParameters>(); }
-  ScriptObject librarian() override { return catalogue != nullptr ? catalogue->librarian() : nullptr; }
-  shell::ResourceManager* catalogue = nullptr;
-};
 
 // Hands the agent's reports to the window and times the window's work on
 // the first report and on the completion, each up to the page's rows.
@@ -134,35 +121,8 @@ class TimedDelegate final : public searchui::SearchAgentDelegate {
 
 // The whole KJV in a resource folder of the catalogue, the results window
 // in a real web view over the shipped pages.
-struct Bench {
+struct Bench : bench_support::WholeKjvLibrary {
   Bench() {
-    refs::LoadBibleReferenceData();
-    test::InstallBibleDataRoot(home.dataHome() / "vestamar");
-    const fs::path folder = home.root() / "Resources";
-    fs::create_directories(folder);
-    file = folder / "kjv.qelhvr";
-    // Catalogued as the sample library's KJV is: the catalogue takes only a
-    // resource whose metadata names its driver.
-    const swordimport::SampleModule& kjv = *swordimport::FindSampleModule("KJV");
-    test::writeFile(
-        file, kjvimport::MakeBibleResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()), kjvimport::KjvTitleOptions{},
-                                           swordimport::SampleMetadataXml(kjv, "en")));
-    installed.resources.push_back({std::u16string(UTF8ToUString(id.data(), id.size()).view()),
-                                   std::u16string(UTF8ToUString(file.string().data(), file.string().size()).view()),
-                                   u"King James Version",
-                                   "2008-04-01T12:00:00Z",
-                                   {}});
-    SystemCache::SetInstalledResourceCatalogue(&installed);
-    bench_support::RefreshSharedSystemCache();
-
-    defaults = std::make_unique<platform::UserDefaults>(home.root() / "defaults.plist");
-    defaults->set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
-    manager = std::make_unique<shell::VResourceManager>(*defaults, notifications, shell::ResourceConfiguration{});
-    manager->discoverInstalledResources();
-    catalogue = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-    catalogueRegistered = std::make_unique<frontend::Registration<shell::ResourceManager>>(*catalogue);
-    neighbours.catalogue = catalogue.get();
-
     toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.SearchResultsBench");
     sources = bench_support::ServeSystemData(*toolkit, bench_support::ShippedSystemData());
     application = bridge::VApplication::create(toolkit->loop(), *defaults, neighbours);
@@ -189,10 +149,7 @@ struct Bench {
   ~Bench() {
     if (window && window->window() != nullptr && !window->window()->isClosed()) window->window()->close();
     window.reset();
-    SystemCache::SetInstalledResourceCatalogue(nullptr);
   }
-
-  bool knowsTheKjv() const { return catalogue->resourceForResourceID(id) != nullptr; }
 
   // A fresh page in the view, waited for; false when it did not come.
   bool reload(const char* view) {
@@ -252,20 +209,6 @@ struct Bench {
     return true;
   }
 
-  test::TempHome home;
-  BenchCatalogue installed;
-  fs::path file;
-  std::string id = swordimport::FindSampleModule("KJV")->resourceId;
-  bridge::DataTypeManagerBridge dataTypes;
-  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
-  bridge::ProgramBridge programBridge;
-  frontend::Registration<bridge::Bridge> bridgeRegistered{programBridge};
-  std::unique_ptr<platform::UserDefaults> defaults;
-  platform::NotificationCenter notifications;
-  std::unique_ptr<shell::VResourceManager> manager;
-  std::unique_ptr<shell::ResourceManagerFrontend> catalogue;
-  std::unique_ptr<frontend::Registration<shell::ResourceManager>> catalogueRegistered;
-  BenchNeighbours neighbours;
   platform::CairoDevice device;
   std::unique_ptr<platform::ui::Toolkit> toolkit;
   std::shared_ptr<bench_support::SystemDataSources> sources;

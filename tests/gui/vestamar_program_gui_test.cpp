@@ -16,15 +16,19 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/app_controller.h"
 #include "app/later_parts.h"
 #include "gui/gui_helpers.h"
 #include "gui/x_bell_listener.h"
+#include "kjvimport/kjv_oracle.h"
+#include "kjvimport/sword_export.h"
 #include "platform/folders.h"
 #include "platform/notification_center.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
@@ -78,6 +82,22 @@ std::string readText(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A Bible of the library under test as OSIS, as the importer read it: the
+// committed excerpt, or with VESTAMAR_SAMPLE_LIBRARY the whole module
+// exported from its Debian package (sample_modules.h names both).
+std::string LibraryOsis(const char* module, const char* excerpt) {
+  std::string osis;
+  if (g_getenv("VESTAMAR_SAMPLE_LIBRARY") != nullptr) {
+    const vestamar::swordimport::SampleModule* sample = vestamar::swordimport::FindSampleModule(module);
+    osis = vestamar::kjvimport::ExportOsis(vestamar::kjvimport::FindSwordModule(
+        vestamar::kjvimport::kSystemSwordRoot, sample->abbreviation, sample->package));
+  } else {
+    osis = readText(fs::path(VESTAMAR_TEST_DATA_DIR) / excerpt);
+  }
+  vestamar::kjvimport::RepairDivineNameMarkers(osis);
+  return osis;
 }
 
 // Start-up's splash, looked at while the collections step runs.
@@ -221,6 +241,19 @@ class VestamarProgramGui : public ::testing::Test {
     // librarian and the searches open resources through them.
     vestamar::test::InstallShippedFeatureLists(library);
     environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", library.c_str(), TRUE);
+  }
+  // ./scripts/run's whole sample library when VESTAMAR_SAMPLE_LIBRARY names
+  // it (label "sample"), else the committed excerpts as useSampleLibrary()
+  // imports them. Answers whether it is the whole library.
+  bool useWholeOrExcerptLibrary() {
+    const char* whole = g_getenv("VESTAMAR_SAMPLE_LIBRARY");
+    if (whole == nullptr) {
+      useSampleLibrary();
+      return false;
+    }
+    EXPECT_TRUE(fs::is_directory(whole)) << whole;
+    environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", whole, TRUE);
+    return true;
   }
   static std::string ask(const std::vector<std::string>& arguments) {
     std::string output;
@@ -2572,9 +2605,11 @@ namespace {
 // dialog's target list offers the KJV window's resource, "love AND world"
 // is typed and Search pressed; the results window lists exactly as many
 // verses as the importer's oracle finds in the excerpt, each holding both
-// words, and a click on the first moves the KJV window to that verse.
+// words, and a click on the first moves the KJV window to that verse. Over
+// ./scripts/run's whole library with VESTAMAR_SAMPLE_LIBRARY (label
+// "sample"), the oracle reads the whole KJV.
 TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMovesTheKjv) {
-  useSampleLibrary();
+  useWholeOrExcerptLibrary();
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.", 120s)) << log();
@@ -2612,8 +2647,8 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
     return until(3s, [&] { return !dialogShows(); });
   })) << log();
 
-  const vestamar::test::LoveAndWorldFound expected =
-      vestamar::test::LoveAndWorldFromOracle(readText(fs::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml"));
+  const std::string osis = LibraryOsis("KJV", "kjv/excerpt.osis.xml");
+  const vestamar::test::LoveAndWorldFound expected = vestamar::test::LoveAndWorldFromOracle(osis);
   ASSERT_FALSE(expected.references.empty());
   const std::string summary =
       std::to_string(expected.references.size()) + (expected.references.size() == 1 ? " result" : " results");
@@ -2646,6 +2681,7 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
   });
   saveScreen({0, 0, 1240, 984}, "basic-search-jump.png");
   EXPECT_EQ(passage, lines[2]) << log();
+
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }
@@ -2834,13 +2870,18 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
 
 namespace {
 
-// Search ▸ Bible Search over the sample library's KJV and WEB excerpts:
-// "love" in the typed range "John 3", results as verses, over all Bibles.
-// The Bible results page lists exactly the verses of John 3 in which the
-// importer's oracle finds the word, for each Bible, and nothing from the
-// dictionary or other chapters.
+// Search ▸ Bible Search over the sample library's KJV and WEB excerpts: the
+// custom ranges sheet lists the shipped ranges; "love" in the typed range
+// "John 3", results as verses, over all Bibles. The Bible results page
+// lists exactly the verses of John 3 in which the importer's oracle finds
+// the word, for each Bible, and nothing from the dictionary or other
+// chapters. Over ./scripts/run's whole library (VESTAMAR_SAMPLE_LIBRARY,
+// label "sample"): "love AND world" in "1 John", and John 3:16 is not
+// among its verses.
 TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRange) {
-  useSampleLibrary();
+  const bool whole = useWholeOrExcerptLibrary();
+  const std::string range = whole ? "1 John" : "John 3";
+  const char* query = whole ? "love AND world" : "love";
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.", 120s)) << log();
@@ -2865,10 +2906,34 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
     return until(5s, dialogShows);
   })) << log();
 
+  // The custom ranges sheet lists the shipped ranges by their titles.
+  std::string shipped;
+  const std::string index = readText(fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data" /
+                                     "BibleTools" / "Index.xml");
+  const std::regex shippedRange("<range ref=\"[^\"]+\">([^<]+)</range>");
+  for (auto at = std::sregex_iterator(index.begin(), index.end(), shippedRange); at != std::sregex_iterator(); ++at)
+    shipped += (shipped.empty() ? "" : "\n") + (*at)[1].str();
+  ASSERT_FALSE(shipped.empty());
+  const char* sheet = "Custom Ranges";
+  const auto sheetShows = [&] {
+    const std::optional<Extents> table = parseExtents(ask({"extents", pid, sheet, "rangeTable"}));
+    return table && table->showing;
+  };
+  ASSERT_TRUE(until(30s, [&] {
+    ask({"click", pid, dialog, "customRangeButton"});
+    return until(3s, sheetShows);
+  })) << log();
+  EXPECT_EQ(waitAnswer({"cells-in", pid, sheet, "rangeTable"}, shipped), shipped);
+  saveScreen({0, 0, 1240, 984}, "bible-search-ranges.png");
+  EXPECT_TRUE(until(30s, [&] {
+    ask({"click", pid, sheet, "rangeCancelButton"});
+    return until(3s, [&] { return !sheetShows(); });
+  })) << log();
+
   ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "0"}), "done");
   ASSERT_EQ(ask({"click", pid, dialog, "searchFormat.1"}), "done");
-  ASSERT_EQ(ask({"set-text", pid, dialog, "searchRangeText", "John 3"}), "done");
-  ASSERT_EQ(ask({"set-text", pid, dialog, "searchField", "love"}), "done");
+  ASSERT_EQ(ask({"set-text", pid, dialog, "searchRangeText", range}), "done");
+  ASSERT_EQ(ask({"set-text", pid, dialog, "searchField", query}), "done");
   ASSERT_TRUE(until(10s, [&] { return ask({"state", pid, dialog, "searchButton"}) == "enabled"; })) << log();
   ask({"mouse", "5,5"});
   saveScreen({0, 0, 1240, 984}, "bible-search-dialog.png");
@@ -2877,15 +2942,35 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
     return until(3s, [&] { return !dialogShows(); });
   })) << log();
 
-  // Per Bible, the oracle's verses of John 3 with the word.
+  // Per Bible, the oracle's verses of the range with the words, in the
+  // Bible's order, as the page names them.
+  vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
+  const std::string book = "bible." + std::to_string(books.Find(whole ? "1John" : "John")) + ".";
   std::vector<std::pair<std::string, std::vector<std::string>>> expected;
-  for (const auto& [title, exported] : {std::pair{"King James Version", "kjv/excerpt.osis.xml"},
-                                        std::pair{"World English Bible", "sword/web_excerpt.osis.xml"}}) {
+  for (const auto& [title, module, exported] :
+       {std::tuple{"King James Version", "KJV", "kjv/excerpt.osis.xml"},
+        std::tuple{"World English Bible", "WEB", "sword/web_excerpt.osis.xml"}}) {
+    const std::string osis = LibraryOsis(module, exported);
+    std::vector<std::string> found;
+    if (whole) {
+      found = vestamar::test::LoveAndWorldFromOracle(osis).references;
+    } else {
+      for (const std::string& verse : vestamar::test::LoveFromOracle(osis).verses) found.push_back(verse);
+    }
+    std::vector<std::pair<int, int>> places;  // chapter, verse
+    for (const std::string& verse : found) {
+      if (verse.rfind(book, 0) != 0) continue;
+      int chapter = 0;
+      int number = 0;
+      ASSERT_EQ(std::sscanf(verse.c_str() + book.size(), "%d.%d", &chapter, &number), 2) << verse;
+      if (whole || chapter == 3) places.emplace_back(chapter, number);
+    }
+    std::sort(places.begin(), places.end());
     std::vector<std::string> verses;
-    for (const std::string& verse :
-         vestamar::test::LoveFromOracle(readText(fs::path(VESTAMAR_TEST_DATA_DIR) / exported)).verses)
-      if (verse.rfind("bible.64.3.", 0) == 0) verses.push_back("John 3:" + verse.substr(11));
+    for (const auto& [chapter, number] : places)
+      verses.push_back((whole ? "1 John " : "John ") + std::to_string(chapter) + ":" + std::to_string(number));
     ASSERT_FALSE(verses.empty()) << title;
+    if (whole) EXPECT_EQ(std::count(found.begin(), found.end(), "bible.64.3.16"), 1) << title;
     expected.emplace_back(title, verses);
   }
 
@@ -2901,7 +2986,8 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lines.push_back(line);
   // The summary; per Bible its heading, then a reference and its verse per
-  // result (the verse opening with its number).
+  // result (the verse without the number it opens with: the reference
+  // shows it).
   std::size_t total = 0;
   for (const auto& [title, verses] : expected) total += verses.size();
   std::vector<std::string> wanted{std::to_string(total) + (total == 1 ? " result" : " results")};
@@ -2916,8 +3002,10 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool verseText = wanted[i].back() == ' ';
     if (verseText) {
-      EXPECT_EQ(lines[i].rfind(wanted[i], 0), 0u) << lines[i];
+      EXPECT_NE(lines[i].rfind(wanted[i], 0), 0u) << lines[i];
+      EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(lines[i][0]))) << lines[i];
       EXPECT_NE(lines[i].find("love"), std::string::npos) << lines[i];
+      if (whole) EXPECT_NE(lines[i].find("world"), std::string::npos) << lines[i];
     } else {
       EXPECT_EQ(lines[i], wanted[i]);
     }

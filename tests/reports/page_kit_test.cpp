@@ -259,6 +259,33 @@ TEST_F(PageKit, ReadsStrongsNumbers) {
   }
 }
 
+// A result's verse without the number it opens with (the row's reference
+// names the verse); a number that is not the verse's, or text that only
+// begins with it, stays.
+TEST_F(PageKit, DropsTheVerseNumberThatOpensAVerse) {
+  struct Case {
+    const char* text;
+    const char* reference;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"15 Love not the world", "bible.83.2.15", "Love not the world"},
+      {"1 Behold, what manner of love", "bible.83.3.1", "Behold, what manner of love"},
+      {"16 For God so loved", "bible.83.2.15", "16 For God so loved"},
+      {"150 thousand", "bible.1.1.15", "150 thousand"},
+      {"15", "bible.83.2.15", "15"},
+      {"15 Love", "", "15 Love"},
+      {"15 Love", "Preface", "15 Love"},
+      {"Love not", "bible.83.2.15", "Love not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(call("Kit.withoutVerseNumber", {ScriptValue::string(c.text), ScriptValue::string(c.reference)})
+                  .asString(),
+              c.shown);
+  }
+}
+
 // A passage report's recent passages: newest first, each once, at most ten,
 // kept in its page preferences for the next page.
 TEST_F(PageKit, RemembersTheLastTenPassagesNewestFirst) {

@@ -536,6 +536,25 @@ TEST_F(BibleSearchTest, SearchButtonNeedsAQueryAndARange) {
   EXPECT_TRUE(dialog().previousSearches().allItems().empty());
 }
 
+// Return in either field is the Search button's press (the window's default
+// button): nothing while the button is off, one search when it is on.
+TEST_F(BibleSearchTest, ReturnInEitherFieldSearchesOnlyWhenSearchCan) {
+  windows.target = &results;
+  run([&] {
+    typeRange("1 John");
+    control("searchField").type("love AND");
+    control("searchRangeText").command("insertNewline");
+    control("searchField").command("insertNewline");
+    EXPECT_NE(toolkit.modalWindow(), nullptr) << "an untranslatable text does not end the dialog";
+    control("searchField").type("love");
+    control("searchRangeText").command("insertNewline");
+  });
+  ASSERT_EQ(queries().size(), 1u);
+  EXPECT_NE(lastQuery().find(">love<"), std::string::npos) << lastQuery();
+  run([&] { control("searchField").command("insertNewline"); });
+  EXPECT_EQ(queries().size(), 2u) << "the saved text searched again";
+}
+
 TEST_F(BibleSearchTest, CustomRangesSheetOpensAndItsChoiceFillsTheRange) {
   dialog();
   control("customRangeButton").click({1, 1});

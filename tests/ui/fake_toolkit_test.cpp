@@ -7,9 +7,11 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
@@ -109,6 +111,64 @@ TEST(FakeToolkit, AProgressBarShowsItsFractionHeldBetweenNoneAndAll) {
   toolkit.control("reportWindow", "other").setFraction(0.5);
   EXPECT_EQ(toolkit.control("reportWindow", "other").fraction(), 0);
   EXPECT_EQ(toolkit.trace().back(), "reportWindow searchProgress fraction 0.25");
+}
+
+// Return in a text field goes to the window's default button unless the
+// field's controller takes it; a disabled, hidden or cleared default button,
+// or a blocked window, presses nothing. New content forgets the button.
+TEST(FakeToolkit, ReturnInAFieldPressesTheDefaultButtonOnlyWhenItCan) {
+  FakeToolkit toolkit;
+  auto window = toolkit.makeWindow({"dialog", "Dialog", {100, 100, 400, 120}, WindowStyle::kTitled});
+  const auto content = [&] {
+    window->setContent(Layout::box(
+        "content", true,
+        {Layout::textField("field"), Layout::textField("own"), Layout::button("okButton", "OK"),
+         Layout::button("otherButton", "Other")}));
+  };
+  content();
+  FakeControl& field = toolkit.window("dialog").fakeControl("field");
+  FakeControl& own = toolkit.window("dialog").fakeControl("own");
+  Control& ok = toolkit.control("dialog", "okButton");
+  int presses = 0;
+  ok.onClick = [&] { ++presses; };
+  own.onCommand = [](std::string_view command) { return command == "insertNewline"; };
+  EXPECT_FALSE(field.command("insertNewline")) << "no default button yet";
+  window->setDefaultButton(&ok);
+  EXPECT_EQ(toolkit.trace().back(), "dialog default button okButton");
+  EXPECT_EQ(window->defaultButton(), &ok);
+
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    FakeControl* typedIn;
+    bool taken;
+    int presses;
+  };
+  const Case cases[] = {
+      {"enabled", [] {}, &field, true, 1},
+      {"the field's controller takes Return", [] {}, &own, true, 0},
+      {"disabled", [&] { ok.setEnabled(false); }, &field, true, 0},
+      {"hidden", [&] { ok.setHidden(true); }, &field, false, 0},
+      {"blocked window", [&] { window->setBlocked(true); }, &field, false, 0},
+      {"cleared", [&] { window->setDefaultButton(nullptr); }, &field, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presses = 0;
+    ok.setEnabled(true);
+    ok.setHidden(false);
+    window->setBlocked(false);
+    window->setDefaultButton(&ok);
+    c.arrange();
+    EXPECT_EQ(c.typedIn->command("insertNewline"), c.taken);
+    EXPECT_EQ(presses, c.presses);
+  }
+  window->setDefaultButton(&ok);
+  field.command("insertNewline");
+  EXPECT_EQ(toolkit.trace().back(), "dialog default button okButton pressed");
+  content();
+  EXPECT_EQ(window->defaultButton(), nullptr);
+  EXPECT_FALSE(toolkit.window("dialog").fakeControl("field").command("insertNewline"));
 }
 
 TEST(FakeToolkit, MisusesByIdentifierAreErrors) {

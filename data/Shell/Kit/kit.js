@@ -268,6 +268,14 @@
       for (var i = 0; i < count; ++i) items.push(String(list.Item(i)));
       return items;
     },
+    // A verse's text without the number that opens it (the reference
+    // shows it): `text` with its blanks made single, `reference` the
+    // verse's ("bible.83.2.15"). Other texts come back as they are.
+    withoutVerseNumber: function (text, reference) {
+      var number = String(reference || '').split('.').pop();
+      if (/^\d+$/.test(number) && text.indexOf(number + ' ') === 0) return text.substring(number.length + 1);
+      return text;
+    },
     renderReference: function (reference) {
       var text = String(reference);
       try {

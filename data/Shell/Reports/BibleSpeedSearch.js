@@ -198,10 +198,7 @@
       }
       if (!verse || !verse.Expand('sr:bible:3')) return null;
       var text = String(verse.Text('plain') || '').replace(/\s+/g, ' ').replace(/^ | $/g, '');
-      // The verse's own number leads its text; the reference shows it.
-      var number = String(row.reference || '').split('.').pop();
-      if (number && text.indexOf(number + ' ') === 0) text = text.substring(number.length + 1);
-      return pieces(text, marks);
+      return pieces(Kit.withoutVerseNumber(text, row.reference), marks);
     } catch (e) {
       return null;
     }

@@ -266,8 +266,11 @@
       var whole = row.hit ? (row.hit === row.hits[0] && firstHit) || ranges.CreateRangeFromSearchArticle(row.article, row.hit)
                           : ranges.CreateRangeFromPosition(row.article);
       if (!whole) return null;
-      if (!whole.Expand('sr:bible:3') && !whole.Expand('sentence')) whole.Expand('article');
+      var verse = whole.Expand('sr:bible:3');
+      if (!verse && !whole.Expand('sentence')) whole.Expand('article');
       var text = String(whole.Text('plain') || '').replace(/\s+/g, ' ').trim();
+      // A verse opens with its number, which the row's reference shows.
+      if (verse) text = Kit.withoutVerseNumber(text, row.reference);
       if (text.length > CONTEXT) {
         var at = words.length ? Math.max(0, text.indexOf(words[0].word)) : 0;
         var from = Math.max(0, at - CONTEXT / 2);

@@ -97,6 +97,12 @@ class Window {
   // Null when no control has the identifier.
   virtual Control* control(std::string_view identifier) = 0;
 
+  // The button Return presses from anywhere in the window that does not take
+  // Return itself (a text field whose onCommand leaves "insertNewline"
+  // alone); a disabled one takes the key and does nothing. Null clears it.
+  virtual void setDefaultButton(Control* button) { defaultButton_ = button; }
+  Control* defaultButton() const { return defaultButton_; }
+
   // Shows the validator's menu model as the window's menu bar, its key
   // equivalents working while the window is key; null removes it. The
   // validator must outlive the window or be removed first.
@@ -138,6 +144,7 @@ class Window {
  private:
   std::string autosaveName_;
   UserDefaults* autosaveDefaults_ = nullptr;
+  Control* defaultButton_ = nullptr;
 };
 
 }  // namespace platform::ui

@@ -88,12 +88,7 @@ VBasicSearchController::VBasicSearchController(BasicSearchServices services) : s
   window_->control("openPreviousSearchesButton")->onClick = [this] { openPreviousSearches(); };
   searchTarget_->onAction = [this] { selectTarget(); };
   searchField_->onTextChanged = [this] { searchFieldTextChanged(); };
-  // Return in the field is the default button's press.
-  searchField_->onCommand = [this](std::string_view command) {
-    if (command != "insertNewline") return false;
-    if (searchButton_->isEnabled()) initiateSearch();
-    return true;
-  };
+  window_->setDefaultButton(searchButton_);
   window_->onCancel = [this] { cancelSearch(); };
   window_->shouldClose = [this] {
     cancelSearch();

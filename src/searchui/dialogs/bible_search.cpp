@@ -73,14 +73,7 @@ VBibleSearchController::VBibleSearchController(BibleSearchServices services) : s
     if (!editingField_) rangeTextDidChange();
   };
   searchField_->onTextChanged = [this] { searchFieldTextChanged(); };
-  // Return in either field is the default button's press.
-  const auto returnSearches = [this](std::string_view command) {
-    if (command != "insertNewline") return false;
-    if (searchButton_->isEnabled()) initiateSearch();
-    return true;
-  };
-  searchField_->onCommand = returnSearches;
-  searchRangeText_->onCommand = returnSearches;
+  window_->setDefaultButton(searchButton_);
   window_->onCancel = [this] { cancelSearch(); };
   window_->shouldClose = [this] {
     cancelSearch();

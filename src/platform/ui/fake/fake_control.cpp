@@ -270,6 +270,17 @@ void FakeControl::type(std::string text) {
 
 bool FakeControl::command(std::string_view name) {
   if (onCommand && onCommand(name)) return true;
+  // Return the field leaves alone presses the window's default button, as
+  // a GTK entry that activates the default widget does.
+  if (name == "insertNewline" && kind_ == Layout::Kind::kTextField) {
+    // A disabled default button takes the key and does nothing.
+    auto* button = dynamic_cast<FakeControl*>(window_.defaultButton());
+    if (button == nullptr || button->isHidden() || window_.isBlocked()) return false;
+    if (!button->isEnabled()) return true;
+    window_.record("default button " + button->identifier() + " pressed");
+    if (button->onClick) button->onClick();
+    return true;
+  }
   if (name == "deleteBackward" && !text_.empty() && !window_.isBlocked()) {
     std::size_t end = text_.size() - 1;
     // Back to the first byte of the last UTF-8 character.

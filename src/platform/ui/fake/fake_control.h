@@ -108,7 +108,8 @@ class FakeControl : public Control {
   // Text fields: the user's typing (replaces the text) and key commands
   // ("insertNewline" for Return); answers whether the controller handled
   // it. Unhandled, "deleteBackward" takes the last character away as the
-  // entry would with the cursor at the end.
+  // entry would with the cursor at the end, and "insertNewline" goes to the
+  // window's default button when it shows (pressed when enabled).
   void type(std::string text);
   bool command(std::string_view name);
   // Lists: a click on a row (selects it and runs the action; -1 clears).

@@ -182,7 +182,13 @@ void FakeWindow::setOpacity(double opacity) {
   record(buffer);
 }
 
+void FakeWindow::setDefaultButton(Control* button) {
+  Window::setDefaultButton(button);
+  record("default button " + (button != nullptr ? button->identifier() : std::string("none")));
+}
+
 void FakeWindow::setContent(const Layout& layout) {
+  Window::setDefaultButton(nullptr);
   controls_.clear();
   focus_.clear();
   record("content");

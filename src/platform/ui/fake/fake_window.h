@@ -58,6 +58,8 @@ class FakeWindow : public Window {
   const std::string& focusedControl() const { return focus_; }
   void setFocusedControl(std::string identifier) { focus_ = std::move(identifier); }
   Window* parent() const override { return parent_; }
+  // Recorded as "default button <id>" ("default button none" for null).
+  void setDefaultButton(Control* button) override;
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override;
   void setMenuBar(MenuValidator* validator) override;

@@ -103,8 +103,18 @@ class GtkComboBoxControl final : public Control {
 
   static void onComboChanged(GtkComboBox* combo, gpointer data) {
     auto& self = *static_cast<GtkComboBoxControl*>(data);
+    const int active = gtk_combo_box_get_active(combo);
+    // The list never offers a separator, but an assistive tool's selection
+    // sets any row: the choice before it stays.
+    if (!self.quiet_ && self.entry_ == nullptr && active >= 0 && active < static_cast<int>(self.rows_.size()) &&
+        self.rows_[static_cast<std::size_t>(active)].empty()) {
+      Quiet quiet(self);
+      gtk_combo_box_set_active(combo, self.chosen_);
+      return;
+    }
+    self.chosen_ = active;
     // Typing changes the combo box too, with no active item.
-    if (self.quiet_ || gtk_combo_box_get_active(combo) < 0) return;
+    if (self.quiet_ || active < 0) return;
     CallbackGuard::invoke([&] {
       if (self.onAction) self.onAction();
     });
@@ -132,6 +142,7 @@ class GtkComboBoxControl final : public Control {
   GtkWidget* combo_;
   GtkWidget* entry_;
   std::vector<std::string> rows_;
+  int chosen_ = -1;  // the active row the user or the program last chose
   bool quiet_ = false;
 };
 

@@ -158,6 +158,7 @@ class GtkControl : public Control {
 
   const std::string& identifier() const override { return identifier_; }
   Layout::Kind kind() const override { return kind_; }
+  GtkWidget* gtkWidget() const { return widget_; }
   void setText(std::string text) override {
     if (GTK_IS_LABEL(widget_)) {
       gtk_label_set_text(GTK_LABEL(widget_), text.c_str());
@@ -688,6 +689,14 @@ class GtkWindowImpl : public Window {
   bool isMiniaturized() const override { return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0; }
   void setZoomed(bool zoomed) override { (zoomed ? gtk_window_maximize : gtk_window_unmaximize)(GTK_WINDOW(window_)); }
   bool isZoomed() const override { return (state_ & GDK_WINDOW_STATE_MAXIMIZED) != 0; }
+  // GTK's default widget: an entry that leaves Return alone activates it.
+  void setDefaultButton(Control* button) override {
+    Window::setDefaultButton(button);
+    auto* control = dynamic_cast<GtkControl*>(button);
+    GtkWidget* widget = control != nullptr ? control->gtkWidget() : nullptr;
+    if (widget != nullptr) gtk_widget_set_can_default(widget, TRUE);
+    gtk_window_set_default(GTK_WINDOW(window_), widget);
+  }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override {
     for (const auto& control : controls_) {
@@ -1373,6 +1382,7 @@ void GtkWindowImpl::close() {
 
 void GtkWindowImpl::setContent(const Layout& layout) {
   // The controls let go of their widgets' signals while the widgets live.
+  setDefaultButton(nullptr);
   controls_.clear();
   if (content_ != nullptr) gtk_widget_destroy(content_);
   content_ = build(layout);
@@ -1444,6 +1454,7 @@ GtkWidget* makePlainWidget(const Layout& layout) {
     case Layout::Kind::kTextField:
       widget = gtk_entry_new();
       gtk_entry_set_text(GTK_ENTRY(widget), layout.text.c_str());
+      gtk_entry_set_activates_default(GTK_ENTRY(widget), TRUE);
       break;
     case Layout::Kind::kCheckBox:
       widget = gtk_check_button_new_with_label(layout.text.c_str());
