@@ -78,7 +78,7 @@ TEST(SchemeFields, TheParsersLettersHaveTheTablesLabels) {
       {&fr, u"fr-morph+el.VMAA--2S", "Person", "second"},
       {&fr, u"fr-morph+el.VMAA--2S", "Number", "singular"},
       {&fr, u"fr-morph+el.DNMS", "Case", "nominative"},
-      {&fr, u"fr-morph+el.DNMS", "Tense", "no field"},
+      {&fr, u"fr-morph+el.DNMS", "Tense", "none"},
       // A verb's form at position 1 chooses where the rest stands.
       {&js, u"js-morph+el.VF3SPIA", "Verb form", "finite"},
       {&js, u"js-morph+el.VF3SPIA", "Person", "third"},

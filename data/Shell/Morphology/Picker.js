@@ -159,6 +159,11 @@ var Picker = (function () {
     positions.forEach(function (p, index) {
       var group = document.createElement('fieldset');
       group.id = 'group-' + index;
+      // Small groups sit side by side.
+      group.style.display = 'inline-block';
+      group.style.verticalAlign = 'top';
+      group.style.margin = '0 0.3em 0.3em 0';
+      group.style.padding = '0.1em 0.4em';
       var legend = document.createElement('legend');
       legend.appendChild(document.createTextNode(p.name));
       group.appendChild(legend);
@@ -172,8 +177,12 @@ var Picker = (function () {
         box.addEventListener('change', function () { setTicked(index, value.code, box.checked); });
         label.appendChild(box);
         label.appendChild(document.createTextNode(' ' + value.label));
+        // The boxes of a group run on in lines, so that the groups of a
+        // verb fit the dialog's view without scrolling.
+        label.style.display = 'inline-block';
+        label.style.whiteSpace = 'nowrap';
+        label.style.marginRight = '0.8em';
         group.appendChild(label);
-        group.appendChild(document.createElement('br'));
       });
       root.appendChild(group);
     });
