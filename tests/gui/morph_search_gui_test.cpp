@@ -1,8 +1,9 @@
 // The morphological search dialog over GTK and a real web view under a real X
 // server, as a screen reader drives it: the target pop-up names the tagged
 // Greek Bible, the Greek picker page loads from the program's data, ticks
-// in it (verb, present, indicative) and Add to Search append the item, two letters in the form field
-// fill the word list, and Search hands the query to the results window.
+// in it (verb, present, indicative) and Add to Search append the item, two
+// letters in the form field fill the word list, and Search hands the query
+// to the results window.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
