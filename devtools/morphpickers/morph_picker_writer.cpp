@@ -9,6 +9,7 @@
 
 #include "core/unicode/utf8.h"
 #include "morph/agree/agree_operations.h"
+#include "morph/agree/scheme_fields.h"
 #include "morph/schemes/af_morph.h"
 #include "morph/schemes/fr_morph.h"
 #include "morph/schemes/hvr_morph.h"
@@ -26,6 +27,9 @@ struct Scheme {
   const char* dataType;
   std::function<uint32_t(char16_t)> partOfSpeech;  // of a first letter; 0: none
   std::function<const AgreeOperations&()> operations;
+  // Null for a scheme whose features have no table yet: its page offers the
+  // parts of speech only.
+  const MorphUtil::SchemeFields* (*fields)() = nullptr;
 };
 
 const std::vector<Scheme>& Schemes() {
@@ -34,17 +38,18 @@ const std::vector<Scheme>& Schemes() {
       {"af-morph", &CAfMorph::GetPartOfSpeechFromLetter, &AfAgreeOperations},
       {"af-morph+he", &CAfMorph::GetPartOfSpeechFromLetter, &AfAgreeOperations},
       {"af-morph+x-arc", &CAfMorph::GetPartOfSpeechFromLetter, &AfAgreeOperations},
-      {"fr-morph+el", &CFrMorph::GetPartOfSpeechFromLetter, &FrAgreeOperations},
+      {"fr-morph+el", &CFrMorph::GetPartOfSpeechFromLetter, &FrAgreeOperations, [] { return &FrSchemeFields(); }},
       {"hvr-morph+el", [](char16_t c) { return CHvrMorph::GetPartOfSpeechFromLetter(1, c); },
-       [] { return std::cref(HvrAgreeOperations(1)); }},
+       [] { return std::cref(HvrAgreeOperations(1)); }, [] { return &HvrSchemeFields(1); }},
       {"hvr-morph+he", [](char16_t c) { return CHvrMorph::GetPartOfSpeechFromLetter(2, c); },
-       [] { return std::cref(HvrAgreeOperations(2)); }},
+       [] { return std::cref(HvrAgreeOperations(2)); }, [] { return &HvrSchemeFields(2); }},
       {"hvr-morph+x-arc", [](char16_t c) { return CHvrMorph::GetPartOfSpeechFromLetter(2, c); },
-       [] { return std::cref(HvrAgreeOperations(2)); }},
-      {"js-morph+el", &CJsMorph::GetPartOfSpeechFromLetter, &JsAgreeOperations},
-      {"mr-morph+el", &CMrMorph::GetPartOfSpeechFromLetter, &MrAgreeOperations},
+       [] { return std::cref(HvrAgreeOperations(2)); }, [] { return &HvrSchemeFields(2); }},
+      {"js-morph+el", &CJsMorph::GetPartOfSpeechFromLetter, &JsAgreeOperations, [] { return &JsSchemeFields(); }},
+      {"mr-morph+el", &CMrMorph::GetPartOfSpeechFromLetter, &MrAgreeOperations, [] { return &MrSchemeFields(); }},
       {"s3morph", &CSedraMorph::GetPartOfSpeechFromLetter, &SedraAgreeOperations},
-      {"wyq-morph+el", &CWyqMorph::GetPartOfSpeechFromLetter, &WyqAgreeOperations},
+      {"wyq-morph+el", &CWyqMorph::GetPartOfSpeechFromLetter, &WyqAgreeOperations,
+       [] { return &WyqSchemeFields(); }},
   };
   return kSchemes;
 }
@@ -102,9 +107,49 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
+std::string Utf8Letter(char16_t letter) { return unicode::Utf8(std::u16string(1, letter)); }
+
+std::string ValueList(const std::vector<std::pair<std::string, std::string>>& rows) {  // code, label
+  std::string values;
+  for (const auto& [code, label] : rows) {
+    if (!values.empty()) values += ",\n";
+    values += "      {\"code\": " + JsonString(code) + ", \"label\": " + JsonString(label) + "}";
+  }
+  return values;
+}
+
+// One layout of a part of speech's codes: the field at each position after
+// the first (null: none), and the letters position 1 has in that form.
+struct Layout {
+  std::string partOfSpeech;
+  std::string form;
+  std::vector<const MorphUtil::SchemeField*> fields;
+};
+
+std::vector<Layout> Layouts(const MorphUtil::SchemeFields& fields,
+                            const std::vector<std::pair<std::string, uint32_t>>& parts) {
+  std::vector<Layout> layouts;
+  for (const auto& [code, partOfSpeech] : parts) {
+    for (const MorphUtil::PartPositions& entry : fields.positions) {
+      if (entry.partOfSpeech != partOfSpeech) continue;
+      Layout layout{code, unicode::Utf8(std::u16string(entry.form)), {}};
+      for (const MorphUtil::PositionRow& row : entry.rows) {
+        const MorphUtil::SchemeField* field = MorphUtil::FieldOf(fields.fields, row.operation, partOfSpeech);
+        if (!field || field->values.empty() || row.position == 0) continue;
+        if (layout.fields.size() < row.position) layout.fields.resize(row.position, nullptr);
+        // A position that answers for two features shows the first.
+        if (!layout.fields[row.position - 1]) layout.fields[row.position - 1] = field;
+      }
+      if (!layout.fields.empty()) layouts.push_back(std::move(layout));
+    }
+  }
+  return layouts;
+}
+
 std::string Description(const Scheme& scheme) {
   const AgreeOperations& operations = scheme.operations();
-  std::vector<std::pair<std::string, std::string>> rows;  // label, code
+  std::vector<std::pair<std::string, std::string>> labelled;  // label, code
+  std::vector<std::pair<std::string, uint32_t>> parts;         // code, part of speech
   std::set<uint32_t> seen;
   // Upper case first: a scheme that reads either case keeps its capital.
   for (const std::u16string_view letters :
@@ -112,18 +157,50 @@ std::string Description(const Scheme& scheme) {
     for (const char16_t letter : letters) {
       const uint32_t partOfSpeech = scheme.partOfSpeech(letter);
       if (partOfSpeech == 0 || !seen.insert(partOfSpeech).second) continue;
-      rows.emplace_back(Label(operations, partOfSpeech, letter), unicode::Utf8(std::u16string(1, letter)));
+      labelled.emplace_back(Label(operations, partOfSpeech, letter), Utf8Letter(letter));
+      parts.emplace_back(Utf8Letter(letter), partOfSpeech);
     }
   }
   // In the order of their labels, as a reader looks for them.
-  std::sort(rows.begin(), rows.end());
-  std::string values;
-  for (const auto& [label, code] : rows) {
-    if (!values.empty()) values += ",\n";
-    values += "      {\"code\": " + JsonString(code) + ", \"label\": " + JsonString(label) + "}";
+  std::sort(labelled.begin(), labelled.end());
+  std::vector<std::pair<std::string, std::string>> partRows;
+  for (const auto& [label, code] : labelled) partRows.emplace_back(code, label);
+  std::string groups = "    {\"name\": \"Part of speech\", \"values\": [\n" + ValueList(partRows) + "\n    ]}";
+
+  // Then one group per feature the layouts use, in the field table's order.
+  const std::vector<Layout> layouts = scheme.fields ? Layouts(*scheme.fields(), parts) : std::vector<Layout>();
+  std::vector<const MorphUtil::SchemeField*> used;
+  if (scheme.fields) {
+    for (const MorphUtil::SchemeField& field : scheme.fields()->fields) {
+      for (const Layout& layout : layouts) {
+        if (std::find(layout.fields.begin(), layout.fields.end(), &field) == layout.fields.end()) continue;
+        used.push_back(&field);
+        break;
+      }
+    }
   }
-  return "{\n  \"dataType\": " + JsonString(scheme.dataType) +
-         ",\n  \"positions\": [\n    {\"name\": \"Part of speech\", \"values\": [\n" + values + "\n    ]}\n  ]\n}";
+  for (const MorphUtil::SchemeField* field : used) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const MorphUtil::FieldValue& value : field->values) rows.emplace_back(Utf8Letter(value.letter), value.label);
+    groups += ",\n    {\"name\": " + JsonString(field->name) + ", \"values\": [\n" + ValueList(rows) + "\n    ]}";
+  }
+  std::string text = "{\n  \"dataType\": " + JsonString(scheme.dataType) + ",\n  \"positions\": [\n" + groups + "\n  ]";
+  if (layouts.empty()) return text + "\n}";
+
+  // Per layout the group of each position after the first.
+  text += ",\n  \"layouts\": [";
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    const Layout& layout = layouts[i];
+    std::string at;
+    for (const MorphUtil::SchemeField* field : layout.fields) {
+      if (!at.empty()) at += ", ";
+      const auto group = std::find(used.begin(), used.end(), field);
+      at += field ? std::to_string(group - used.begin() + 1) : "null";
+    }
+    text += std::string(i == 0 ? "\n" : ",\n") + "    {\"partOfSpeech\": " + JsonString(layout.partOfSpeech) +
+            (layout.form.empty() ? "" : ", \"form\": " + JsonString(layout.form)) + ", \"groups\": [" + at + "]}";
+  }
+  return text + "\n  ]\n}";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The morphological search dialog over GTK and a real web view under a real X
 // server, as a screen reader drives it: the target pop-up names the tagged
-// Greek Bible, the Greek picker page loads from the program's data, a tick
-// in it and Add to Search append the item, two letters in the form field
-// fill the word list, and Search hands the query to the results window.
+// Greek Bible, the Greek picker page loads from the program's data, ticks
+// in it (verb, present, indicative) and Add to Search append the item, two
+// letters in the form field fill the word list, and Search hands the query
+// to the results window.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,8 @@ class MorphSearchGuiTest : public vestamar::gui::GtkToolkitTest {
 };
 
 TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
+  // A finite verb (person 1, 2 or 3) in the present tense and indicative mood.
+  static constexpr const char* kPicked = "[=V[123]?P??I*]";
   dialog_ = std::make_unique<searchui::VMorphBibleSearchController>(
       searchui::MorphSearchServices{*toolkit_, defaults_, notifications_, morphology_, dataTypes_, tools_, nullptr,
                                     [this](searchui::SearchAgentDelegate* delegate) {
@@ -224,8 +227,12 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
     // The picker page's box, once the page has drawn it.
     steps.push_back(AskUntil({"click", Pid(), title, "#pick-0-V"}, "done"));
     steps.push_back(AskUntil({"checked", Pid(), title, "#pick-0-V"}, "checked"));
+    // Verb, present, indicative: the tense and mood groups of the verb.
+    steps.push_back(AskUntil({"click", Pid(), title, "#pick-5-P"}, "done"));
+    steps.push_back(AskUntil({"click", Pid(), title, "#pick-7-I"}, "done"));
+    steps.push_back(AskUntil({"checked", Pid(), title, "#pick-7-I"}, "checked"));
     steps.push_back(AskHelper({"click", Pid(), title, "addToSearchButton"}));
-    steps.push_back(AskUntil({"text-in", Pid(), title, "searchField"}, "[=V*]"));
+    steps.push_back(AskUntil({"text-in", Pid(), title, "searchField"}, kPicked));
     steps.push_back(AskHelper({"set-text", Pid(), title, "formField", "λό"}));
     steps.push_back(AskUntil({"cells-in", Pid(), title, "wordlistTable"}, "λόγον\nλόγος"));
     steps.push_back(AskHelper({"set-text", Pid(), title, "searchRangeText", "John"}));
@@ -241,12 +248,13 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
   dialog_->displayDialog();
 
   ASSERT_TRUE(stepsEnded);
-  EXPECT_EQ(steps, (Strings{"All Available Bibles with Greek Morphology", "done", "checked", "done", "[=V*]", "done",
+  EXPECT_EQ(steps, (Strings{"All Available Bibles with Greek Morphology", "done", "checked", "done", "done", "checked",
+                            "done", kPicked, "done",
                             "λόγον\nλόγος", "done", "enabled", "done"}));
   ASSERT_EQ(windows_.results.agent.queries.size(), 1u);
   const std::string& query = windows_.results.agent.queries.front();
   EXPECT_EQ(windows_.results.style, 3);
-  EXPECT_NE(query.find("<original-query>[=V*]</original-query>"), std::string::npos) << query;
+  EXPECT_NE(query.find(std::string("<original-query>") + kPicked + "</original-query>"), std::string::npos) << query;
   EXPECT_NE(query.find("TEST:GNT"), std::string::npos) << query;
   EXPECT_NE(query.find("bible.64"), std::string::npos) << query;
 }

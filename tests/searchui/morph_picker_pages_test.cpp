@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/xml/xml_dom.h"
@@ -130,6 +131,69 @@ TEST_F(PickerScript, TheGreekPageOffersTheEnginesPartsOfSpeech) {
   const std::string syriac = vestamar::test::readFileText(PagesFolder() / "s3morph.html");
   EXPECT_NE(syriac.find(R"("code": "V")"), std::string::npos);
   EXPECT_NE(syriac.find(R"("code": "v")"), std::string::npos);
+}
+
+// The generated pages with the script: ticks of part of speech and features
+// give the codes each scheme's parser reads them from.
+TEST_F(PickerScript, TheGeneratedPagesPlaceEachFeatureWhereItsSchemeHasIt) {
+  struct Case {
+    const char* name;
+    const char* page;
+    const char* ticks;  // the group's digit and the code, each tick
+    const char* refs;
+  };
+  const Case cases[] = {
+      {"verb, present, indicative: a finite verb", "hvr-morph-el.html", "0V 5P 7I", "hvr-morph+el.V[123]?P??I*"},
+      // The parser reads a verb's person at position 1 in either layout.
+      {"a person and number", "hvr-morph-el.html", "0V 43 3s", "hvr-morph+el.V3s* hvr-morph+el.V3?????s*"},
+      {"a participle's case, after its gender", "hvr-morph-el.html", "0V 1g 2m",
+       "hvr-morph+el.V?????m?g*"},
+      {"a case alone: every part of speech that has one", "hvr-morph-el.html", "1g",
+       "hvr-morph+el.J??g* hvr-morph+el.A??g* hvr-morph+el.Mg* hvr-morph+el.N??g* hvr-morph+el.Pg* "
+       "hvr-morph+el.O????g* hvr-morph+el.V???????g*"},
+      {"a feature the part of speech lacks is left out", "mr-morph-el.html", "0N 0V 5P 7I",
+       "mr-morph+el.N* mr-morph+el.VP??I*"},
+      {"a tense in every verb form", "js-morph-el.html", "0V 6A", "js-morph+el.VF??A* js-morph+el.VP???A* js-morph+el.VIA*"},
+      {"a ticked form chooses its layout", "js-morph-el.html", "0V 1P 2D", "js-morph+el.VPD*"},
+      {"a form whose layout lacks the feature gives nothing", "js-morph-el.html", "0V 1I 2D", ""},
+      {"Hebrew stem and aspect", "hvr-morph-he.html", "0v 4q 5w", "hvr-morph+he.vqw*"},
+      {"capitals where the scheme reads either case", "wyq-morph-el.html", "0V 5A 7I", "wyq-morph+el.VA?I*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScriptEngine& engine = load(InlineScript(vestamar::test::readFileText(PagesFolder() / c.page)));
+    std::string script;
+    for (std::string_view ticks = c.ticks; !ticks.empty();) {
+      const std::size_t blank = ticks.find(' ');
+      const std::string_view tick = ticks.substr(0, blank);
+      ticks = blank == std::string_view::npos ? std::string_view() : ticks.substr(blank + 1);
+      const std::string group(tick.substr(0, 1));
+      const std::string code(tick.substr(1));
+      script += "if (!Picker.setTicked(" + group + ", '" + code + "', true)) throw new Error('no box " + group + "-" +
+                code + "');\n";
+    }
+    const platform::ScriptResult ran = engine.evaluate(script, "ticks");
+    ASSERT_FALSE(ran.failed()) << ran.failure().message;
+    EXPECT_EQ(refString(engine), c.refs);
+  }
+}
+
+TEST_F(PickerScript, OnlyTheTickedPartsOfSpeechsGroupsAreShown) {
+  platform::ScriptEngine& engine =
+      load(InlineScript(vestamar::test::readFileText(PagesFolder() / "hvr-morph-el.html")));
+  auto shown = [&](int group) {
+    const platform::ScriptResult answer = engine.evaluate("Picker.isShown(" + std::to_string(group) + ")", "shown");
+    return !answer.failed() && answer.value().isBoolean() && answer.value().asBoolean();
+  };
+  // Case 1, tense 5.
+  EXPECT_TRUE(shown(1) && shown(5));
+  ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'P', true)", "tick").failed());
+  EXPECT_TRUE(shown(0) && shown(1));
+  EXPECT_FALSE(shown(5));
+  ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'V', true)", "tick").failed());
+  EXPECT_TRUE(shown(5));
+  ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'P', false); Picker.setTicked(0, 'V', false)", "untick").failed());
+  EXPECT_TRUE(shown(5));
 }
 
 }  // namespace

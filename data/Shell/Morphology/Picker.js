@@ -1,9 +1,16 @@
-// The morphology picker: one group of check boxes per position of a
-// morphology data type's codes. Each page of this folder loads the page kit,
-// this script, and calls Picker.show(description):
+// The morphology picker: one group of check boxes for the part of speech and
+// one per feature of a morphology data type's codes. Each page of this folder
+// loads the page kit, this script, and calls Picker.show(description):
 //   {"dataType": "hvr-morph+el",
 //    "positions": [{"name": "Part of speech",
-//                   "values": [{"code": "V", "label": "verb"}, ...]}, ...]}
+//                   "values": [{"code": "V", "label": "verb"}, ...]},
+//                  {"name": "Tense", "values": [...]}, ...],
+//    "layouts": [{"partOfSpeech": "V", "form": "123", "groups": [4, 3, 5, ...]}, ...]}
+// A layout gives, for codes of one part of speech, the group whose ticks go
+// to each position after the first (null: none); "form" holds the letters
+// position 1 has in that layout, for a part of speech whose codes are laid
+// out by their form. A description without layouts reads its groups as the
+// positions of the code in turn.
 //
 // What the search dialog calls:
 //   GetRefString()   the ticked codes as "data-type.code" entries separated
@@ -11,8 +18,11 @@
 //
 // A code holds, per position, the one ticked code, "[..]" around several,
 // or "?" for none; "*" stands for every position after the last ticked one.
-// Several ticked codes of the first position make one entry each. Each box
-// has the id "pick-<position>-<code>".
+// Each ticked part of speech makes its own entries, one per layout that
+// holds every ticked feature it has; with no part of speech ticked, every
+// part of speech that has all the ticked features does. Only the groups of
+// the ticked parts of speech are shown. Each box has the id
+// "pick-<group>-<code>".
 // The state lives apart from the page's elements, so that it also works
 // without a document.
 var Picker = (function () {
@@ -51,6 +61,96 @@ var Picker = (function () {
     return codes.length === 1 ? codes[0] : '[' + codes.join('') + ']';
   }
 
+  function layouts() {
+    return description.layouts || [];
+  }
+
+  function layoutsOf(partOfSpeech) {
+    return layouts().filter(function (layout) { return layout.partOfSpeech === partOfSpeech; });
+  }
+
+  // The groups some layout of a part of speech has: group -> true.
+  function groupsOf(partOfSpeech) {
+    var groups = {};
+    layoutsOf(partOfSpeech).forEach(function (layout) {
+      layout.groups.forEach(function (group) { if (group !== null) groups[group] = true; });
+    });
+    return groups;
+  }
+
+  // The groups to show: all, until a part of speech is ticked.
+  function shownGroups() {
+    var count = (description.positions || []).length;
+    var firsts = tickedCodes(0);
+    var shown = {};
+    for (var i = 0; i < count; ++i) shown[i] = layouts().length === 0 || firsts.length === 0 || i === 0;
+    firsts.forEach(function (first) {
+      var groups = groupsOf(first);
+      for (var group in groups) shown[group] = true;
+    });
+    return shown;
+  }
+
+  // The code after the part of speech for one layout, or null when the
+  // layout lacks one of the wanted groups or its form refuses the ticks.
+  function layoutCode(layout, wanted) {
+    for (var w = 0; w < wanted.length; ++w) {
+      if (layout.groups.indexOf(wanted[w]) < 0) return null;
+    }
+    var form = layout.form || '';
+    var last = form ? 1 : 0;
+    layout.groups.forEach(function (group, at) {
+      if (group !== null && tickedCodes(group).length > 0) last = Math.max(last, at + 1);
+    });
+    var text = '';
+    for (var position = 1; position <= last; ++position) {
+      var group = layout.groups[position - 1];
+      var codes = group === null || group === undefined ? [] : tickedCodes(group);
+      if (position === 1 && form) {
+        for (var c = 0; c < codes.length; ++c) {
+          if (form.indexOf(codes[c]) < 0) return null;
+        }
+        if (codes.length === 0) codes = form.split('');
+      }
+      text += element(codes);
+    }
+    return text + '*';
+  }
+
+  function layoutEntries() {
+    var firsts = tickedCodes(0);
+    var ticks = [];
+    for (var g = 1; g < (description.positions || []).length; ++g) {
+      if (tickedCodes(g).length > 0) ticks.push(g);
+    }
+    if (firsts.length === 0 && ticks.length === 0) return [];
+    var candidates = firsts;
+    if (candidates.length === 0) {
+      candidates = position(0).values.map(function (value) { return value.code; });
+    }
+    var entries = [];
+    function add(code) {
+      var entry = description.dataType + '.' + code;
+      if (entries.indexOf(entry) < 0) entries.push(entry);
+    }
+    candidates.forEach(function (first) {
+      var has = groupsOf(first);
+      // Ticks of features this part of speech lacks are hidden and left out,
+      // unless no part of speech is ticked: then every tick counts.
+      var wanted = ticks.filter(function (group) { return has[group]; });
+      if (firsts.length === 0 && wanted.length !== ticks.length) return;
+      if (wanted.length === 0) {
+        add(first + '*');
+        return;
+      }
+      layoutsOf(first).forEach(function (layout) {
+        var code = layoutCode(layout, wanted);
+        if (code !== null) add(first + code);
+      });
+    });
+    return entries;
+  }
+
   function render() {
     var root = document.getElementById('picker');
     if (!root) return;
@@ -58,6 +158,12 @@ var Picker = (function () {
     var positions = description.positions || [];
     positions.forEach(function (p, index) {
       var group = document.createElement('fieldset');
+      group.id = 'group-' + index;
+      // Small groups sit side by side.
+      group.style.display = 'inline-block';
+      group.style.verticalAlign = 'top';
+      group.style.margin = '0 0.3em 0.3em 0';
+      group.style.padding = '0.1em 0.4em';
       var legend = document.createElement('legend');
       legend.appendChild(document.createTextNode(p.name));
       group.appendChild(legend);
@@ -71,11 +177,25 @@ var Picker = (function () {
         box.addEventListener('change', function () { setTicked(index, value.code, box.checked); });
         label.appendChild(box);
         label.appendChild(document.createTextNode(' ' + value.label));
+        // The boxes of a group run on in lines, so that the groups of a
+        // verb fit the dialog's view without scrolling.
+        label.style.display = 'inline-block';
+        label.style.whiteSpace = 'nowrap';
+        label.style.marginRight = '0.8em';
         group.appendChild(label);
-        group.appendChild(document.createElement('br'));
       });
       root.appendChild(group);
     });
+    showGroups();
+  }
+
+  function showGroups() {
+    if (typeof document === 'undefined') return;
+    var shown = shownGroups();
+    for (var index in shown) {
+      var group = document.getElementById('group-' + index);
+      if (group) group.hidden = !shown[index];
+    }
   }
 
   function show(d) {
@@ -98,10 +218,12 @@ var Picker = (function () {
     } else {
       delete ticked[index][code];
     }
+    if (index === 0) showGroups();
     return true;
   }
 
   function refString() {
+    if (layouts().length > 0) return layoutEntries().join(' ');
     var count = (description.positions || []).length;
     var last = -1;
     for (var i = 0; i < count; ++i) {
@@ -117,7 +239,12 @@ var Picker = (function () {
     return firsts.map(function (first) { return description.dataType + '.' + first + rest; }).join(' ');
   }
 
-  return { show: show, setTicked: setTicked, refString: refString };
+  // Whether a group is shown now, for the tests that run without a document.
+  function isShown(index) {
+    return !!shownGroups()[index];
+  }
+
+  return { show: show, setTicked: setTicked, refString: refString, isShown: isShown };
 })();
 
 function GetRefString() {

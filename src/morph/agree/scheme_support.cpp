@@ -26,6 +26,17 @@ std::span<const PositionRow> PositionsOf(std::span<const PartPositions> table,
   return {};
 }
 
+std::span<const PositionRow> PositionsOfForm(std::span<const PartPositions> table,
+                                             uint32_t partOfSpeech, char16_t form) {
+  std::span<const PositionRow> others;
+  for (const PartPositions& part : table) {
+    if (part.partOfSpeech != partOfSpeech) continue;
+    if (part.form.empty()) others = part.rows;
+    else if (form != 0 && part.form.find(form) != std::u16string_view::npos) return part.rows;
+  }
+  return others;
+}
+
 void ComparePlainCodes(const CParsedMorph& left, const CParsedMorph& right,
                        MorphCompareOutcome& outcome) {
   CompareCodes(left.GetElements(), right.GetElements(), outcome);

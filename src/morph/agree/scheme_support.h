@@ -32,15 +32,23 @@ struct PositionRow {
 const MorphElement* ElementForOperation(const CParsedMorph& code, std::span<const PositionRow> rows,
                                         uint32_t operation);
 
-// The position table of each part of speech.
+// The position table of each part of speech. A part of speech whose codes
+// are laid out by their form (a verb's finite, participle or infinitive
+// forms) has one entry per form: `form` holds the letters position 1 has in
+// that form, and an entry without letters stands for every other code.
 struct PartPositions {
   uint32_t partOfSpeech;
   std::span<const PositionRow> rows;
+  std::u16string_view form = {};
 };
 
-// The rows of a part of speech; empty when the table lacks it.
+// The rows of a part of speech (its first entry); empty when the table lacks it.
 std::span<const PositionRow> PositionsOf(std::span<const PartPositions> table,
                                          uint32_t partOfSpeech);
+// The rows of a part of speech whose position 1 is the single, plain letter
+// `form` (0 for none): the entry of that form, else the entry without letters.
+std::span<const PositionRow> PositionsOfForm(std::span<const PartPositions> table,
+                                             uint32_t partOfSpeech, char16_t form);
 
 // Agreement rules for a scheme class `Morph` that offers GetPartOfSpeech(),
 // GetAgreeElement(operation) and a static Compare(left, right, outcome).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "morph/agree/morph_trace.h"
+#include "morph/agree/scheme_fields.h"
 #include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
@@ -53,6 +54,13 @@ constexpr PartPositions kPartPositions[] = {
     {kParticle, kTypePositions},
 };
 
+constexpr SchemeField kFields[] = {
+    {kCase, "Case", kGreekCases},       {kGender, "Gender", kGreekGenders},
+    {kNumber, "Number", kGreekNumbers}, {kPerson, "Person", kPersons},
+    {kTense, "Tense", kGreekTenses},    {kVoice, "Voice", kGreekVoices},
+    {kMood, "Mood", kGreekMoods},
+};
+
 AgreeOperations BuildOperations() {
   AgreeOperations t("FrAgreeOperations");
   t.AddPartOfSpeech(kNoun, u'N', {u"n", u"noun"});
@@ -87,6 +95,11 @@ std::string Columns(const char* format, const std::string& text) {
 }
 
 }  // namespace
+
+const SchemeFields& FrSchemeFields() {
+  static constexpr SchemeFields kScheme{kFrLetters, kPartPositions, kFields};
+  return kScheme;
+}
 
 const AgreeOperations& FrAgreeOperations() {
   static const AgreeOperations table = BuildOperations();

@@ -8,6 +8,7 @@
 namespace MorphUtil {
 
 class AgreeOperations;
+struct SchemeFields;
 
 class CFrMorph : public CPlainMorph<CFrMorph> {
  public:
@@ -24,6 +25,8 @@ class CFrMorph : public CPlainMorph<CFrMorph> {
 extern template class CPlainMorph<CFrMorph>;
 
 const AgreeOperations& FrAgreeOperations();
+// Its features with their letters and labels.
+const SchemeFields& FrSchemeFields();
 int FrCompareAgree(const CFrMorph& left, const CFrMorph& right, const MorphText& operation,
                    uint32_t flags);
 void FrCompare(const CFrMorph& left, const CFrMorph& right, MorphCompareOutcome& outcome);

@@ -1,5 +1,6 @@
 #include "morph/schemes/hvr_morph.h"
 
+#include "morph/agree/scheme_fields.h"
 #include "morph/agree/scheme_support.h"
 #include "morph/core/secondary_segments.h"
 
@@ -61,6 +62,95 @@ constexpr LetterRow kHebrewLetters[] = {
 };
 
 constexpr size_t kCompletedLengths[] = {3, 1, 1, 1, 1};
+
+// Sub-type 1. The type of operation 8 has positions of its own
+// (GetTypeElement). A verb is finite when its person is one of these.
+constexpr std::u16string_view kGreekFinite = u"123";
+constexpr PositionRow kGreekNominalPositions[] = {{kGender, 1}, {kNumber, 2}, {kCase, 3}};
+constexpr PositionRow kGreekPronounPositions[] = {{kGender, 3}, {kNumber, 4}, {kCase, 5}};
+constexpr PositionRow kGreekCasePositions[] = {{kCase, 1}};
+constexpr PositionRow kGreekFinitePositions[] = {
+    {kPerson, 1}, {kNumber, 2}, {kTense, 3}, {kVoice, 4}, {kMood, 6}};
+// A participle (nine positions or more) carries gender, number and case;
+// position 6 answers for its gender and its mood alike.
+constexpr PositionRow kGreekParticiplePositions[] = {{kPerson, 1}, {kTense, 3},  {kVoice, 4},
+                                                     {kGender, 6}, {kMood, 6},   {kNumber, 7},
+                                                     {kCase, 8}};
+constexpr PositionRow kGreekShortVerbPositions[] = {{kPerson, 1}, {kTense, 3}, {kVoice, 4}, {kMood, 6}};
+
+constexpr PartPositions kGreekPositions[] = {
+    {kAdjective, kGreekNominalPositions},
+    {kArticle, kGreekNominalPositions},
+    {kNoun, kGreekNominalPositions},
+    {kPronoun, kGreekPronounPositions},
+    {kPreposition, kGreekCasePositions},
+    {kImproperPreposition, kGreekCasePositions},
+    {kVerb, kGreekFinitePositions, kGreekFinite},
+    {kVerb, kGreekParticiplePositions},
+};
+
+// Features in lower case, and tense, voice and mood in capitals.
+constexpr FieldValue kGreekLowerCases[] = {
+    {u'n', "nominative"}, {u'g', "genitive"}, {u'd', "dative"}, {u'a', "accusative"}, {u'v', "vocative"}};
+constexpr FieldValue kGreekLowerGenders[] = {{u'm', "masculine"}, {u'f', "feminine"}, {u'n', "neuter"}};
+constexpr FieldValue kGreekLowerNumbers[] = {{u's', "singular"}, {u'p', "plural"}};
+
+constexpr SchemeField kGreekFields[] = {
+    {kCase, "Case", kGreekLowerCases},       {kGender, "Gender", kGreekLowerGenders},
+    {kNumber, "Number", kGreekLowerNumbers}, {kPerson, "Person", kPersons},
+    {kTense, "Tense", kGreekTenses},         {kVoice, "Voice", kGreekVoices},
+    {kMood, "Mood", kGreekMoods},
+};
+
+// Sub-type 2; the suffix and the verb endings are read from the secondary.
+constexpr PositionRow kHebAdjectivePositions[] = {{kGender, 1}, {kNumber, 2}, {kState, 3}};
+constexpr PositionRow kHebNounPositions[] = {{kType, 1}, {kGender, 2}, {kNumber, 3}, {kState, 4}};
+constexpr PositionRow kHebPronounPositions[] = {{kType, 1}, {kPerson, 2}, {kGender, 3}, {kNumber, 4}};
+constexpr PositionRow kHebParticlePositions[] = {{kType, 1}};
+constexpr PositionRow kHebVerbPositions[] = {{kStem, 1},   {kAspect, 2}, {kPerson, 3},
+                                             {kGender, 4}, {kNumber, 5}, {kState, 6}};
+
+constexpr PartPositions kHebrewPositions[] = {
+    {kHebAdjective, kHebAdjectivePositions}, {kHebNoun, kHebNounPositions},
+    {kHebPronoun, kHebPronounPositions},     {kHebParticle, kHebParticlePositions},
+    {kHebVerb, kHebVerbPositions},
+};
+
+constexpr FieldValue kHebGenders[] = {
+    {u'm', "masculine"}, {u'f', "feminine"}, {u'c', "common"}, {u'b', "both"}};
+constexpr FieldValue kHebNumbers[] = {{u's', "singular"}, {u'p', "plural"}, {u'd', "dual"}};
+constexpr FieldValue kHebStates[] = {{u'a', "absolute"}, {u'c', "construct"}, {u'd', "determined"}};
+constexpr FieldValue kHebNounTypes[] = {{u'c', "common"}, {u'g', "gentilic"}, {u'p', "proper name"}};
+constexpr FieldValue kHebPronounTypes[] = {{u'd', "demonstrative"}, {u'f', "indefinite"},
+                                           {u'i', "interrogative"}, {u'p', "personal"},
+                                           {u'r', "relative"}};
+constexpr FieldValue kHebParticleTypes[] = {
+    {u'a', "affirmation"},  {u'd', "definite article"}, {u'e', "exhortation"},
+    {u'i', "interrogative"}, {u'j', "interjection"},    {u'm', "demonstrative"},
+    {u'n', "negative"},     {u'o', "direct object marker"}, {u'r', "relative"}};
+constexpr FieldValue kHebStems[] = {{u'q', "qal"},   {u'N', "niphal"}, {u'p', "piel"},
+                                    {u'P', "pual"},  {u'h', "hiphil"}, {u'H', "hophal"},
+                                    {u't', "hithpael"}, {u'Q', "qal passive"}};
+constexpr FieldValue kHebAspects[] = {
+    {u'p', "perfect"},           {u'q', "sequential perfect"},   {u'i', "imperfect"},
+    {u'w', "sequential imperfect"}, {u'h', "cohortative"},       {u'j', "jussive"},
+    {u'v', "imperative"},        {u'r', "participle active"},    {u's', "participle passive"},
+    {u'a', "infinitive absolute"}, {u'c', "infinitive construct"}};
+constexpr uint32_t kHebNounOnly[] = {kHebNoun};
+constexpr uint32_t kHebPronounOnly[] = {kHebPronoun};
+constexpr uint32_t kHebParticleOnly[] = {kHebParticle};
+
+constexpr SchemeField kHebrewFields[] = {
+    {kType, "Noun type", kHebNounTypes, kHebNounOnly},
+    {kType, "Pronoun type", kHebPronounTypes, kHebPronounOnly},
+    {kType, "Particle type", kHebParticleTypes, kHebParticleOnly},
+    {kStem, "Stem", kHebStems},
+    {kAspect, "Aspect", kHebAspects},
+    {kPerson, "Person", kPersons},
+    {kGender, "Gender", kHebGenders},
+    {kNumber, "Number", kHebNumbers},
+    {kState, "State", kHebStates},
+};
 
 AgreeOperations BuildGreekOperations() {
   AgreeOperations t("HvrAgreeOperations");
@@ -144,7 +234,7 @@ const AgreeOperations& HebrewOperations() {
 
 bool IsFinite(const CParsedMorph& code) {
   const MorphElement* person = code.GetElement(1);
-  return person && MorphElement::MatchesAnyOf(*person, u"123");
+  return person && MorphElement::MatchesAnyOf(*person, kGreekFinite);
 }
 
 bool StartsWith(std::u16string_view text, std::u16string_view start) {
@@ -152,6 +242,12 @@ bool StartsWith(std::u16string_view text, std::u16string_view start) {
 }
 
 }  // namespace
+
+const SchemeFields& HvrSchemeFields(int32_t subType) {
+  static constexpr SchemeFields kGreek{kGreekLetters, kGreekPositions, kGreekFields};
+  static constexpr SchemeFields kHebrew{kHebrewLetters, kHebrewPositions, kHebrewFields};
+  return subType == 1 ? kGreek : kHebrew;
+}
 
 const AgreeOperations& HvrAgreeOperations(int32_t subType) {
   return subType == 1 ? GreekOperations() : HebrewOperations();
@@ -345,79 +441,26 @@ const MorphElement* CHvrMorph::GetTypeElement(size_t which) const {
   }
 }
 
-const MorphElement* CHvrMorph::GetAgreeElement(uint32_t operation) const {
-  if (operation == kOperationPartOfSpeech) return GetElement(0);
-  const uint32_t pos = partOfSpeech_;
-  if (subType_ == 1) {
-    const bool nominal = pos == kAdjective || pos == kArticle || pos == kNoun;
-    // Participles carry case and gender; finite verbs carry person instead.
-    const bool participle = pos == kVerb && GetElementCount() >= 9 && !IsFinite(*this);
-    switch (operation) {
-      case kCase:
-        if (nominal) return GetElement(3);
-        if (pos == kImproperPreposition || pos == kPreposition) return GetElement(1);
-        if (pos == kPronoun) return GetElement(5);
-        return participle ? GetElement(8) : nullptr;
-      case kGender:
-        if (nominal) return GetElement(1);
-        if (pos == kPronoun) return GetElement(3);
-        return participle ? GetElement(6) : nullptr;
-      case kPerson: return pos == kVerb ? GetElement(1) : nullptr;
-      case kNumber:
-        if (nominal) return GetElement(2);
-        if (pos == kPronoun) return GetElement(4);
-        if (pos != kVerb) return nullptr;
-        if (IsFinite(*this)) return GetElement(2);
-        return GetElementCount() >= 9 ? GetElement(7) : nullptr;
-      case kType: return GetTypeElement(0);
-      case kTense: return pos == kVerb ? GetElement(3) : nullptr;
-      case kVoice: return pos == kVerb ? GetElement(4) : nullptr;
-      case kMood: return pos == kVerb ? GetElement(6) : nullptr;
-      default: return nullptr;
-    }
-  }
+std::span<const PositionRow> CHvrMorph::GetPositions() const {
+  if (subType_ != 1) return PositionsOf(kHebrewPositions, partOfSpeech_);
+  if (partOfSpeech_ != kVerb) return PositionsOf(kGreekPositions, partOfSpeech_);
+  if (IsFinite(*this)) return kGreekFinitePositions;
+  if (GetElementCount() >= 9) return kGreekParticiplePositions;
+  return kGreekShortVerbPositions;
+}
 
+const MorphElement* CHvrMorph::GetAgreeElement(uint32_t operation) const {
+  if (subType_ == 1) {
+    if (operation == kType) return GetTypeElement(0);
+    return ElementForOperation(*this, GetPositions(), operation);
+  }
   const HebrewSecondary* secondary = secondary_.get();
   switch (operation) {
-    case kGender:
-      switch (pos) {
-        case kHebAdjective: return GetElement(1);
-        case kHebNoun: return GetElement(2);
-        case kHebPronoun: return GetElement(3);
-        case kHebVerb: return GetElement(4);
-        default: return nullptr;
-      }
-    case kPerson:
-      switch (pos) {
-        case kHebPronoun: return GetElement(2);
-        case kHebVerb: return GetElement(3);
-        default: return nullptr;
-      }
-    case kNumber:
-      switch (pos) {
-        case kHebAdjective: return GetElement(2);
-        case kHebNoun: return GetElement(3);
-        case kHebPronoun: return GetElement(4);
-        case kHebVerb: return GetElement(5);
-        default: return nullptr;
-      }
-    case kState:
-      switch (pos) {
-        case kHebAdjective: return GetElement(3);
-        case kHebNoun: return GetElement(4);
-        case kHebVerb: return GetElement(6);
-        default: return nullptr;
-      }
-    case kType:
-      return pos == kHebNoun || pos == kHebParticle || pos == kHebPronoun ? GetElement(1)
-                                                                          : nullptr;
-    case kStem: return pos == kHebVerb ? GetElement(1) : nullptr;
-    case kAspect: return pos == kHebVerb ? GetElement(2) : nullptr;
     case kJussive: return SegmentElement(secondary, HebrewSecondary::kJussive, 0);
     case kCohortative: return SegmentElement(secondary, HebrewSecondary::kCohortative, 0);
     case kConsecutive: return SegmentElement(secondary, HebrewSecondary::kConsecutive, 0);
     case kEnding: return SegmentElement(secondary, HebrewSecondary::kEnding, 0);
-    default: return nullptr;
+    default: return ElementForOperation(*this, GetPositions(), operation);
   }
 }
 

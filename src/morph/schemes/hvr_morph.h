@@ -6,12 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "morph/core/parsed_morph.h"
 
 namespace MorphUtil {
 
 class AgreeOperations;
+struct PositionRow;
+struct SchemeFields;
 
 class CHvrMorph : public CParsedMorph {
  public:
@@ -57,6 +60,8 @@ class CHvrMorph : public CParsedMorph {
   void FixGreek();
   void FixHebrew();
   void ReadOlderLetterSyntax(std::u16string_view text);
+  // The rows of the position table that hold for this code.
+  std::span<const PositionRow> GetPositions() const;
   MorphElementList& Segment(HebrewSecondary::Segment segment) {
     return secondary_->segments[segment];
   }
@@ -69,6 +74,8 @@ class CHvrMorph : public CParsedMorph {
 
 // Keyword tables of the two sub-types.
 const AgreeOperations& HvrAgreeOperations(int32_t subType);
+// The features of the two sub-types with their letters and labels.
+const SchemeFields& HvrSchemeFields(int32_t subType);
 int HvrCompareAgree(const CHvrMorph& left, const CHvrMorph& right, const MorphText& operation,
                     uint32_t flags);
 void HvrCompare(const CHvrMorph& left, const CHvrMorph& right, MorphCompareOutcome& outcome);

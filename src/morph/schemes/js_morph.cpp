@@ -1,5 +1,6 @@
 #include "morph/schemes/js_morph.h"
 
+#include "morph/agree/scheme_fields.h"
 #include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
@@ -53,7 +54,7 @@ constexpr PositionRow kVerbPPositions[] = {{kType, 1},  {kCase, 2},  {kNumber, 3
                                            {kGender, 4}, {kTense, 5}, {kVoice, 6}};
 constexpr PositionRow kVerbIPositions[] = {{kType, 1}, {kTense, 2}, {kVoice, 3}};
 
-// Verbs choose their rows by their form.
+// Verbs choose their rows by their form, the letter at position 1.
 constexpr PartPositions kPartPositions[] = {
     {kAdjective, kAdjectivePositions},    {kNoun, kNounPositions},
     {kArticle, kNounPositions},           {kNumberWord, kNounPositions},
@@ -61,6 +62,19 @@ constexpr PartPositions kPartPositions[] = {
     {kAdverb, kTypePositions},            {kConjunction, kTypePositions},
     {kParticle, kTypePositions},          {kForeignWord, kTypePositions},
     {kPreposition, kPrepositionPositions},
+    {kVerb, kVerbFPositions, u"F"},       {kVerb, kVerbPPositions, u"P"},
+    {kVerb, kVerbIPositions, u"I"},       {kVerb, kTypePositions},
+};
+
+constexpr FieldValue kVerbForms[] = {{u'F', "finite"}, {u'P', "participle"}, {u'I', "infinitive"}};
+constexpr uint32_t kVerbOnly[] = {kVerb};
+
+constexpr SchemeField kFields[] = {
+    {kType, "Verb form", kVerbForms, kVerbOnly},
+    {kCase, "Case", kGreekCases},       {kGender, "Gender", kGreekGenders},
+    {kNumber, "Number", kGreekNumbers}, {kPerson, "Person", kPersons},
+    {kTense, "Tense", kGreekTenses},    {kVoice, "Voice", kGreekVoices},
+    {kMood, "Mood", kGreekMoods},
 };
 
 // The single, plain letter at position 1 of a verb ("F", "P", "I" ...), else 0.
@@ -114,6 +128,11 @@ AgreeOperations BuildOperations() {
 
 }  // namespace
 
+const SchemeFields& JsSchemeFields() {
+  static constexpr SchemeFields kScheme{kJsLetters, kPartPositions, kFields};
+  return kScheme;
+}
+
 const AgreeOperations& JsAgreeOperations() {
   static const AgreeOperations table = BuildOperations();
   return table;
@@ -126,13 +145,7 @@ struct PlainSchemeTraits<CJsMorph> {
   static constexpr bool kAnyLetterCase = true;
 
   static std::span<const PositionRow> Positions(const CJsMorph& code) {
-    if (code.GetPartOfSpeech() != kVerb) return PositionsOf(kPartPositions, code.GetPartOfSpeech());
-    switch (VerbForm(code)) {
-      case u'F': return kVerbFPositions;
-      case u'P': return kVerbPPositions;
-      case u'I': return kVerbIPositions;
-      default: return kTypePositions;
-    }
+    return PositionsOfForm(kPartPositions, code.GetPartOfSpeech(), VerbForm(code));
   }
 
   static void Complete(CJsMorph& code) {

@@ -8,11 +8,14 @@
 namespace MorphUtil {
 
 class AgreeOperations;
+struct SchemeFields;
 
 class CJsMorph : public CPlainMorph<CJsMorph> {};
 extern template class CPlainMorph<CJsMorph>;
 
 const AgreeOperations& JsAgreeOperations();
+// Its features with their letters and labels.
+const SchemeFields& JsSchemeFields();
 int JsCompareAgree(const CJsMorph& left, const CJsMorph& right, const MorphText& operation,
                    uint32_t flags);
 void JsCompare(const CJsMorph& left, const CJsMorph& right, MorphCompareOutcome& outcome);

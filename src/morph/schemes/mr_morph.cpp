@@ -1,5 +1,6 @@
 #include "morph/schemes/mr_morph.h"
 
+#include "morph/agree/scheme_fields.h"
 #include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
@@ -53,6 +54,13 @@ constexpr PartPositions kPartPositions[] = {
     {kArticle, kNounPositions},        {kPronoun, kPronounPositions}, {kVerb, kVerbPositions},
 };
 
+constexpr SchemeField kFields[] = {
+    {kCase, "Case", kGreekCases},       {kGender, "Gender", kGreekGenders},
+    {kNumber, "Number", kGreekNumbers}, {kPerson, "Person", kPersons},
+    {kTense, "Tense", kGreekTenses},    {kVoice, "Voice", kGreekVoices},
+    {kMood, "Mood", kGreekMoods},
+};
+
 AgreeOperations BuildOperations() {
   AgreeOperations t("MrAgreeOperations");
   t.AddPartOfSpeech(kAdjective, u'A', {u"a", u"adj", u"adjective"});
@@ -89,6 +97,11 @@ AgreeOperations BuildOperations() {
 }
 
 }  // namespace
+
+const SchemeFields& MrSchemeFields() {
+  static constexpr SchemeFields kScheme{kMrLetters, kPartPositions, kFields};
+  return kScheme;
+}
 
 const AgreeOperations& MrAgreeOperations() {
   static const AgreeOperations table = BuildOperations();

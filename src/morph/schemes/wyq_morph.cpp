@@ -1,5 +1,6 @@
 #include "morph/schemes/wyq_morph.h"
 
+#include "morph/agree/scheme_fields.h"
 #include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
@@ -52,6 +53,13 @@ constexpr PartPositions kPartPositions[] = {
     {kPronoun, kPronounPositions},     {kVerb, kVerbPositions},
 };
 
+constexpr SchemeField kFields[] = {
+    {kCase, "Case", kGreekCases},       {kGender, "Gender", kGreekGenders},
+    {kNumber, "Number", kGreekNumbers}, {kPerson, "Person", kPersons},
+    {kTense, "Tense", kGreekTenses},    {kVoice, "Voice", kGreekVoices},
+    {kMood, "Mood", kGreekMoods},
+};
+
 AgreeOperations BuildOperations() {
   AgreeOperations t("WyqAgreeOperations");
   t.AddPartOfSpeech(kAdjective, u'J', {u"j", u"adj", u"adjective"});
@@ -88,6 +96,11 @@ AgreeOperations BuildOperations() {
 }
 
 }  // namespace
+
+const SchemeFields& WyqSchemeFields() {
+  static constexpr SchemeFields kScheme{kWyqLetters, kPartPositions, kFields};
+  return kScheme;
+}
 
 const AgreeOperations& WyqAgreeOperations() {
   static const AgreeOperations table = BuildOperations();
