@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/html_sanitizer.h"
 #include "shell/news/feed_item.h"
 #include "shell/news/feed_markup.h"
 
@@ -33,8 +34,8 @@ void BM_NewsFeedUpdate(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<shell::VRSSFeedItem> items;
     shell::ParseFeedItems(feed, items);
-    std::string news = shell::NewsMarkup(items, now, now);
-    std::string latest = shell::LatestNewsMarkup(items, {"item-10"});
+    std::string news = shell::NewsMarkup(items, now, now, bridge::SanitizeHtml);
+    std::string latest = shell::LatestNewsMarkup(items, {"item-10"}, bridge::SanitizeHtml);
     benchmark::DoNotOptimize(news);
     benchmark::DoNotOptimize(latest);
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/html_sanitizer.h"
 #include "shell/news/feed_item.h"
 #include "shell/news/feed_markup.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> dismissed;
   if (!items.empty()) dismissed.push_back(items.front().newsID);
   for (const std::string& markup :
-       {shell::NewsMarkup(items, now, now), shell::LatestNewsMarkup(items, dismissed)}) {
+       {shell::NewsMarkup(items, now, now, bridge::SanitizeHtml), shell::LatestNewsMarkup(items, dismissed, bridge::SanitizeHtml)}) {
     std::string lower(markup);
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (lower.find("<script") != std::string::npos) __builtin_trap();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "bridge/html_sanitizer.h"
 #include "frontend/registry.h"
 #include "platform/folders.h"
 #include "platform/http.h"
@@ -27,7 +28,9 @@ NewsParts::NewsParts(NewsPartsServices services)
       [this](const std::vector<shell::VRSSFeedItem>& alerts) {
         // Made by the first list handed over, which is fresh: no download.
         makeAlertsWindow().alertsParseUpdated(alerts);
-      }});
+      },
+      {},
+      [](const std::string& html) { return bridge::SanitizeHtml(html); }});
   registration_ = std::make_unique<frontend::Registration<shell::NewsFeeds>>(*feeds_);
 }
 

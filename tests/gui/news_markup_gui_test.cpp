@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/application.h"
+#include "bridge/html_sanitizer.h"
 #include "gui/gtk_toolkit_fixture.h"
 #include "platform/fake_http.h"
 #include "platform/notification_center.h"
@@ -90,7 +91,7 @@ class NewsMarkupGui : public GtkToolkitTest {
     shell::WriteFeedCache(caches / "KardoNews.qelcache", {kHostileFeed, std::nullopt});
     shell::WriteFeedCache(caches / "VestamarNews.qelcache", {kHostileFeed, std::nullopt});
     feeds_ = std::make_unique<shell::VRSSFeedController>(
-        shell::NewsFeedServices{http_, *defaults_, notifications_, caches});
+        shell::NewsFeedServices{http_, *defaults_, notifications_, caches, {}, {}, {}, bridge::SanitizeHtml});
     feeds_->loadRSSFeeds();
     ASSERT_TRUE(http_.requests().empty());
 

@@ -8,7 +8,6 @@
 #include <locale>
 #include <sstream>
 
-#include "bridge/html_sanitizer.h"
 #include "platform/user_defaults.h"
 
 namespace shell {
@@ -29,6 +28,10 @@ std::string EscapeMarkupText(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string DescriptionMarkup(const std::string& description, const HtmlSanitizer& sanitize) {
+  return sanitize ? sanitize(description) : EscapeMarkupText(description);
 }
 
 std::string LinkOpening(const std::string& link) {
@@ -92,7 +95,7 @@ std::vector<const VRSSFeedItem*> NewestFirst(const std::vector<VRSSFeedItem>& it
 }
 
 std::string NewsMarkup(const std::vector<VRSSFeedItem>& items, std::chrono::sys_seconds now,
-                       std::optional<std::chrono::sys_seconds> refreshed) {
+                       std::optional<std::chrono::sys_seconds> refreshed, const HtmlSanitizer& sanitize) {
   if (items.empty()) return {};
   std::string markup;
   for (const VRSSFeedItem* item : NewestFirst(items)) {
@@ -103,7 +106,7 @@ std::string NewsMarkup(const std::vector<VRSSFeedItem>& items, std::chrono::sys_
     markup += EscapeMarkupText(item->newsTitle) + "&nbsp;" + (isNew ? kNewIconMarkup : "");
     if (!link.empty()) markup += "</a>";
     markup += "</h1>\n";
-    markup += bridge::SanitizeHtml(item->newsDescription) + "\n";
+    markup += DescriptionMarkup(item->newsDescription, sanitize) + "\n";
     if (!link.empty()) markup += "<span class=\"hideText\">" + LinkOpening(link) + "More... </a></span>\n";
     markup += "\n";
   }
@@ -111,7 +114,8 @@ std::string NewsMarkup(const std::vector<VRSSFeedItem>& items, std::chrono::sys_
   return markup;
 }
 
-std::string LatestNewsMarkup(const std::vector<VRSSFeedItem>& items, const std::vector<std::string>& dismissed) {
+std::string LatestNewsMarkup(const std::vector<VRSSFeedItem>& items, const std::vector<std::string>& dismissed,
+                             const HtmlSanitizer& sanitize) {
   std::string markup;
   for (const VRSSFeedItem* item : NewestFirst(items)) {
     if (!item->importantFlag) continue;
@@ -121,7 +125,7 @@ std::string LatestNewsMarkup(const std::vector<VRSSFeedItem>& items, const std::
     markup += link.empty() ? EscapeMarkupText(item->newsTitle)
                            : LinkOpening(link) + EscapeMarkupText(item->newsTitle) + "</a>";
     markup += "</h1>\n";
-    markup += bridge::SanitizeHtml(item->newsDescription) + "\n";
+    markup += DescriptionMarkup(item->newsDescription, sanitize) + "\n";
     // An item without an identifier cannot be told apart to hide it.
     if (!item->newsID.empty())
       markup += "<span class=\"hideText\"><a href=\"#\" data-hide-item=\"" + EscapeMarkupText(item->newsID) +

@@ -1,12 +1,13 @@
 // What the feeds' items become: the home page's news and latest-news markup,
 // the alert tips, and the Alerts window's text. Feed text reaches the markup
 // escaped (titles, identifiers, addresses) or through the HTML sanitiser
-// (descriptions); only http and https links are kept, and they are carried
+// (descriptions; plain text when none is given); only http and https links are kept, and they are carried
 // as data- attributes that the home page's own script reads, so nothing from
 // a feed is ever a script address.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ inline constexpr const char* kUnrecognizedCategory = "UnrecognizedCategory";
 inline constexpr const char* kLastAlertTipDateKey = "LastAlertTipDate";
 inline constexpr const char* kDismissedLatestNewsKey = "DismissedLatestNewsItems";
 
+// The pages' HTML sanitiser (the bridge's), handed in from above.
+using HtmlSanitizer = std::function<std::string(const std::string& html)>;
+
 // The link when it is an http or https address, else empty.
 std::string FeedLink(std::string_view link);
 
@@ -39,10 +43,11 @@ std::vector<const VRSSFeedItem*> NewestFirst(const std::vector<VRSSFeedItem>& it
 // items under a week old; the "Last Refreshed" line when `refreshed` is
 // given. Empty without items.
 std::string NewsMarkup(const std::vector<VRSSFeedItem>& items, std::chrono::sys_seconds now,
-                       std::optional<std::chrono::sys_seconds> refreshed);
+                       std::optional<std::chrono::sys_seconds> refreshed, const HtmlSanitizer& sanitize);
 // The important items whose identifiers are not dismissed, newest first,
 // each with its "Hide This Item" link; empty when none qualifies.
-std::string LatestNewsMarkup(const std::vector<VRSSFeedItem>& items, const std::vector<std::string>& dismissed);
+std::string LatestNewsMarkup(const std::vector<VRSSFeedItem>& items, const std::vector<std::string>& dismissed,
+                             const HtmlSanitizer& sanitize);
 
 // "Last Refreshed: May 14, 2008 07:22:40 PM UTC" in the local time zone.
 std::string LastRefreshedText(std::chrono::sys_seconds when);

@@ -105,7 +105,7 @@ std::string VRSSFeed::news() {
     lastModifiedDate_ = cache && cache->lastModified ? *cache->lastModified : platform::kDistantPast;
     if (*lastModifiedDate_ != platform::kDistantPast) refreshed = lastModifiedDate_;
   }
-  return NewsMarkup(newsItems_, now(), refreshed);
+  return NewsMarkup(newsItems_, now(), refreshed, services_.sanitize);
 }
 
 std::string VRSSFeed::recentNews() const {
@@ -115,7 +115,7 @@ std::string VRSSFeed::recentNews() const {
     if (const platform::PropertyArray* list = value->get<platform::PropertyArray>())
       for (const platform::PropertyValue& entry : *list)
         if (const std::string* identifier = entry.get<std::string>()) dismissed.push_back(*identifier);
-  return LatestNewsMarkup(newsItems_, dismissed);
+  return LatestNewsMarkup(newsItems_, dismissed, services_.sanitize);
 }
 
 std::vector<VRSSFeedItem> VRSSFeed::shownAlerts() const {

@@ -24,6 +24,7 @@
 
 #include "platform/http.h"
 #include "shell/news/feed_item.h"
+#include "shell/news/feed_markup.h"
 #include "shell/util/text_runs.h"
 
 namespace platform {
@@ -37,6 +38,8 @@ struct FeedServices {
   platform::UserDefaults& defaults;
   // The clock; the system's when empty.
   std::function<std::chrono::sys_seconds()> now{};
+  // The descriptions' sanitiser; without one they show as plain text.
+  HtmlSanitizer sanitize{};
 };
 
 class VRSSFeed {

@@ -33,7 +33,7 @@ VRSSFeedController::VRSSFeedController(NewsFeedServices services) : services_(st
   registerDefaults(services_.defaults);
   for (std::size_t i = 0; i < feeds_.size(); ++i) {
     const FeedPlace& place = kFeedPlaces[i];
-    feeds_[i] = std::make_unique<VRSSFeed>(FeedServices{services_.http, services_.defaults, services_.now},
+    feeds_[i] = std::make_unique<VRSSFeed>(FeedServices{services_.http, services_.defaults, services_.now, services_.sanitize},
                                            services_.defaults.textValue(place.addressKey),
                                            services_.cacheFolder / place.cacheName);
     feeds_[i]->onUpdated = [this](VRSSFeed& feed) { feedDataUpdated(feed); };

@@ -43,6 +43,8 @@ struct NewsFeedServices {
   // The Alerts window's alertsParseUpdated:.
   std::function<void(const std::vector<VRSSFeedItem>&)> alertsParseUpdated{};
   std::function<std::chrono::sys_seconds()> now{};
+  // The descriptions' sanitiser (the bridge's); without one, plain text.
+  HtmlSanitizer sanitize{};
 };
 
 class VRSSFeedController final : public NewsFeeds {

@@ -229,7 +229,7 @@ TEST_F(FeedController, AlertsWindowShowsTheLastThirtyDaysNewestFirst) {
     }
   }
   // The 31-day-old item is still news.
-  EXPECT_NE(shell::NewsMarkup(handed_, kNow, std::nullopt).find("Thirty-one days"), std::string::npos);
+  EXPECT_NE(shell::NewsMarkup(handed_, kNow, std::nullopt, {}).find("Thirty-one days"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/html_sanitizer.h"
 #include "shell/news/feed_cache.h"
 #include "shell/news/feed_item.h"
 #include "shell/news/feed_markup.h"
@@ -12,6 +13,8 @@ namespace {
 
 using namespace news_test;
 using shell::VRSSFeedItem;
+
+const shell::HtmlSanitizer kSanitize = [](const std::string& html) { return bridge::SanitizeHtml(html); };
 
 std::vector<VRSSFeedItem> Parse(const std::string& text) {
   std::vector<VRSSFeedItem> items;
@@ -92,7 +95,7 @@ class FeedMarkup : public NewsFixture {};
 
 TEST_F(FeedMarkup, NewsNewestFirstWithNewMarksAndRefreshedLine) {
   const std::vector<VRSSFeedItem> items = Parse(FixtureFeed("news.xml"));
-  const std::string markup = shell::NewsMarkup(items, kNow, std::nullopt);
+  const std::string markup = shell::NewsMarkup(items, kNow, std::nullopt, kSanitize);
   const std::size_t fresh = markup.find("Fresh release");
   const std::size_t week = markup.find("Week-old update");
   const std::size_t month = markup.find("Month-old notice");
@@ -111,23 +114,23 @@ TEST_F(FeedMarkup, NewsNewestFirstWithNewMarksAndRefreshedLine) {
   EXPECT_EQ(markup.find("Last Refreshed"), std::string::npos);
 
   using namespace std::chrono;
-  const std::string refreshed = shell::NewsMarkup(items, kNow, sys_days{2008y / May / 14} + 19h + 22min + 40s);
+  const std::string refreshed = shell::NewsMarkup(items, kNow, sys_days{2008y / May / 14} + 19h + 22min + 40s, kSanitize);
   EXPECT_NE(refreshed.find("<p>Last Refreshed: May 14, 2008 07:22:40 PM UTC</p>\n"), std::string::npos) << refreshed;
-  EXPECT_TRUE(shell::NewsMarkup({}, kNow, std::nullopt).empty());
+  EXPECT_TRUE(shell::NewsMarkup({}, kNow, std::nullopt, kSanitize).empty());
 }
 
 TEST_F(FeedMarkup, LatestNewsImportantAndNotDismissed) {
   const std::vector<VRSSFeedItem> items = Parse(FixtureFeed("news.xml"));
-  const std::string all = shell::LatestNewsMarkup(items, {});
+  const std::string all = shell::LatestNewsMarkup(items, {}, kSanitize);
   EXPECT_NE(all.find("Week-old update"), std::string::npos);
   EXPECT_NE(all.find("Month-old notice"), std::string::npos);
   EXPECT_EQ(all.find("Fresh release"), std::string::npos);  // not important
   EXPECT_LT(all.find("Week-old update"), all.find("Month-old notice"));
   EXPECT_NE(all.find("<a href=\"#\" data-hide-item=\"week-old\">Hide This Item</a>"), std::string::npos) << all;
 
-  const std::string less = shell::LatestNewsMarkup(items, {"week-old"});
+  const std::string less = shell::LatestNewsMarkup(items, {"week-old"}, kSanitize);
   EXPECT_EQ(less.find("Week-old update"), std::string::npos);
-  EXPECT_TRUE(shell::LatestNewsMarkup(items, {"week-old", "month-old"}).empty());
+  EXPECT_TRUE(shell::LatestNewsMarkup(items, {"week-old", "month-old"}, kSanitize).empty());
 }
 
 // Feed text never becomes script: the markup holds no script element, no
@@ -155,7 +158,7 @@ TEST_F(FeedMarkup, HostileItemsRunNothing) {
   identifier.importantFlag = true;
   const std::vector<VRSSFeedItem> items{title, link, description, identifier};
 
-  for (const std::string& markup : {shell::NewsMarkup(items, kNow, std::nullopt), shell::LatestNewsMarkup(items, {})}) {
+  for (const std::string& markup : {shell::NewsMarkup(items, kNow, std::nullopt, kSanitize), shell::LatestNewsMarkup(items, {}, kSanitize)}) {
     SCOPED_TRACE(markup);
     EXPECT_EQ(markup.find("<script"), std::string::npos);
     EXPECT_EQ(markup.find("javascript:"), std::string::npos);
@@ -164,7 +167,7 @@ TEST_F(FeedMarkup, HostileItemsRunNothing) {
     EXPECT_EQ(markup.find("\"onmouseover"), std::string::npos);
     EXPECT_NE(markup.find("News&#39;)&lt;/a&gt;&lt;script&gt;"), std::string::npos);
   }
-  EXPECT_NE(shell::LatestNewsMarkup(items, {}).find("data-hide-item=\"d&#39;)&quot; onclick=&quot;alert(1)\""),
+  EXPECT_NE(shell::LatestNewsMarkup(items, {}, kSanitize).find("data-hide-item=\"d&#39;)&quot; onclick=&quot;alert(1)\""),
             std::string::npos);
 }
 
