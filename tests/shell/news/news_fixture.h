@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_controller.h"
 #include "platform/notification_center.h"
 #include "platform/user_defaults.h"
 #include "shell/news/rss_feed_controller.h"
@@ -35,14 +36,7 @@ inline std::string FixtureFeed(const std::string& name) {
 
 // The switches as the program registers them.
 inline void RegisterAlertSwitches(platform::UserDefaults& defaults) {
-  defaults.registerDefaults({{"AutomaticallyDownloadAlerts", "YES"},
-                             {"DisplayGeneralNewsAlerts", "YES"},
-                             {"DisplayNewProductsAlerts", "YES"},
-                             {"DisplayNewReleasesAlerts", "YES"},
-                             {"DisplayProductBetaAlerts", "NO"},
-                             {"DisplayProductUpdatesAlerts", "YES"},
-                             {"DisplayTechnicalNewsAlerts", "YES"},
-                             {"DisplayUpdatedResourcesAlerts", "YES"}});
+  app::VAppController::registerDefaults(defaults, "Vestamar");
 }
 
 class NewsFixture : public ::testing::Test {
