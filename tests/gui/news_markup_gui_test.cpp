@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using vestamar::gui::GtkToolkitTest;
 
 // Each payload, if it ever ran, marks the page.
-constexpr char kHostileFeed[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr char kHostileFeed[] = R"feed(<?xml version="1.0" encoding="UTF-8"?>
 <r>
   <item important="true">
     <title>Quote')&lt;/a&gt;&lt;script&gt;window.ran='title'&lt;/script&gt;</title>
@@ -62,7 +62,7 @@ constexpr char kHostileFeed[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <date>2026-02-25T08:00:00Z</date>
   </item>
 </r>
-)";
+)feed";
 
 class NeighboursForNews final : public bridge::ApplicationNeighbours {
  public:
