@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/news_parts.h"
-#include "platform/http.h"
 #include "app/workspace_windows.h"
 #include "bridge/application.h"
 #include "bridge/wordlink/wordlink_data_type.h"
@@ -12,6 +11,7 @@
 #include "frontend/registry.h"
 #include "frontend/reports.h"
 #include "platform/folders.h"
+#include "platform/http.h"
 #include "platform/media_monitor.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
