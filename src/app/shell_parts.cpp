@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/news_parts.h"
 #include "app/workspace_windows.h"
 #include "bridge/application.h"
 #include "bridge/wordlink/wordlink_data_type.h"
@@ -10,6 +11,7 @@
 #include "frontend/registry.h"
 #include "frontend/reports.h"
 #include "platform/folders.h"
+#include "platform/http.h"
 #include "platform/media_monitor.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
@@ -104,6 +106,8 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  // Its downloads are cancelled and joined while the tips panel stands.
+  news_.reset();
   preferences_.reset();
   wordLinkRegistration_.reset();
   if (wordLink_) wordLink_->stopObserving();
@@ -180,6 +184,21 @@ void ShellParts::makeTipController(platform::ViewRect availableScreenFrame) {
   tips_ = std::make_unique<shell::VTipController>(
       shell::TipControllerServices{toolkit_, defaults_, notifications_, availableScreenFrame,
                                    frontend::implementation<shell::CommandExecutor>(), *this});
+}
+
+void ShellParts::loadRSSFeeds() {
+  if (!news_)
+    news_ = std::make_unique<NewsParts>(
+        NewsPartsServices{toolkit_, defaults_, notifications_, &help_, [this] { return tips_.get(); }});
+  news_->loadRSSFeeds();
+}
+
+void ShellParts::openAlertsWindow() {
+  if (!news_) {
+    WindowOpeners::openAlertsWindow();
+    return;
+  }
+  news_->openAlertsWindow();
 }
 
 void ShellParts::initializeMainToolbar() {

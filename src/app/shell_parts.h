@@ -68,6 +68,7 @@ class VCollections;
 
 namespace app {
 
+class NewsParts;
 class ProgramWorkspaceWindows;
 
 class ShellParts final : public LaterParts, public shell::WindowOpeners {
@@ -95,6 +96,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   shell::VTipController* tipController() override { return tips_.get(); }
   shell::WindowOpeners* windowOpeners() override { return this; }
   void makeTipController(platform::ViewRect availableScreenFrame) override;
+  // Step 9: the news feeds (NewsParts), registered as shell::NewsFeeds.
+  void loadRSSFeeds() override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;
   void showLoggingEnabledField() override;
@@ -140,6 +143,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openResourceInstaller() override;
   // The one Organize Favorites dialog, made at the first request.
   void openOrganizeFavorites() override;
+  // The one Alerts window, made at the first request (after step 9).
+  void openAlertsWindow() override;
   // The one preferences window, made at the first request once the
   // catalogue and WordLink are up.
   void openPreferences(const std::string& pane = {}, const std::string& dataTypeTitle = {}) override;
@@ -203,6 +208,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<shell::PreferenceWordLink> preferenceWordLink_;
   std::unique_ptr<shell::PreferenceWorkspaces> preferenceWorkspaces_;
   std::unique_ptr<shell::VPreferenceController> preferences_;
+  std::unique_ptr<NewsParts> news_;
 };
 
 }  // namespace app

@@ -52,6 +52,8 @@ void writeValue(std::string& out, const PropertyValue& value, int depth) {
           out += "</string>";
         } else if constexpr (std::is_same_v<T, PropertyData>) {
           out += "<data>" + encodeBase64(v) + "</data>";
+        } else if constexpr (std::is_same_v<T, PropertyDate>) {
+          out += "<date>" + formatPropertyDate(v) + "</date>";
         } else if constexpr (std::is_same_v<T, PropertyArray>) {
           out += "<array>\n";
           for (const auto& item : v) writeValue(out, item, depth + 1);
@@ -122,6 +124,7 @@ PropertyValue readValue(const xmlNode* n) {
     return PropertyValue(v);
   }
   if (name == "data") return PropertyValue(decodeBase64(nodeText(n)));
+  if (name == "date") return PropertyValue(parsePropertyDate(trim(nodeText(n))));
   if (name == "array") {
     PropertyArray items;
     for (const xmlNode* c = nextElement(n->children); c; c = nextElement(c->next)) items.push_back(readValue(c));
@@ -151,6 +154,41 @@ int base64Digit(char c) {
 }
 
 }  // namespace
+
+std::string formatPropertyDate(PropertyDate date) {
+  using namespace std::chrono;
+  const sys_days day = floor<days>(date.time);
+  const year_month_day ymd{day};
+  const hh_mm_ss<seconds> clock{date.time - day};
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  return buffer;
+}
+
+PropertyDate parsePropertyDate(std::string_view text) {
+  using namespace std::chrono;
+  // YYYY-MM-DDTHH:MM:SSZ, nothing else.
+  constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+  bool fits = text.size() == kShape.size();
+  for (std::size_t i = 0; fits && i < kShape.size(); ++i)
+    fits = kShape[i] == 'd' ? (text[i] >= '0' && text[i] <= '9') : text[i] == kShape[i];
+  auto number = [&](std::size_t at, std::size_t length) {
+    int value = 0;
+    for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  if (fits) {
+    const year_month_day ymd{year{number(0, 4)}, month{static_cast<unsigned>(number(5, 2))},
+                             day{static_cast<unsigned>(number(8, 2))}};
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (ymd.ok() && hour < 24 && minute < 60 && second < 60)
+      return PropertyDate{sys_days{ymd} + hours{hour} + minutes{minute} + seconds{second}};
+  }
+  throw Error("property list: bad date '" + std::string(text) + "'");
+}
 
 std::string encodeBase64(const PropertyData& data) {
   std::string out;

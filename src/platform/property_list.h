@@ -1,6 +1,7 @@
 // Typed values of the user defaults and their XML property-list form.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,11 +15,16 @@ class PropertyValue;
 using PropertyData = std::vector<std::uint8_t>;
 using PropertyArray = std::vector<PropertyValue>;
 using PropertyDictionary = std::map<std::string, PropertyValue>;
+// A moment in whole seconds, written as ISO 8601 UTC ("2008-05-14T19:22:40Z").
+struct PropertyDate {
+  std::chrono::sys_seconds time{};
+  bool operator==(const PropertyDate&) const = default;
+};
 
 class PropertyValue {
  public:
   using Storage = std::variant<bool, std::int64_t, double, std::string, PropertyData, PropertyArray,
-                               PropertyDictionary>;
+                               PropertyDictionary, PropertyDate>;
 
   PropertyValue() : storage_(std::string()) {}
   PropertyValue(bool v) : storage_(v) {}
@@ -30,6 +36,7 @@ class PropertyValue {
   PropertyValue(PropertyData v) : storage_(std::move(v)) {}
   PropertyValue(PropertyArray v) : storage_(std::move(v)) {}
   PropertyValue(PropertyDictionary v) : storage_(std::move(v)) {}
+  PropertyValue(PropertyDate v) : storage_(v) {}
 
   template <typename T>
   bool is() const { return std::holds_alternative<T>(storage_); }
@@ -48,6 +55,11 @@ std::string writePropertyList(const PropertyValue& root);
 // Throws platform::Error with a readable reason when the text is not a
 // property list. Parsing never touches the network or external entities.
 PropertyValue readPropertyList(std::string_view xml);
+
+// The <date> text of a moment, and back; the reading takes only the form
+// written and throws platform::Error on any other.
+std::string formatPropertyDate(PropertyDate date);
+PropertyDate parsePropertyDate(std::string_view text);
 
 std::string encodeBase64(const PropertyData& data);
 // Skips white space; throws platform::Error on any other character outside the alphabet.

@@ -104,7 +104,9 @@ TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
   EXPECT_TRUE(choose("Library/Alerts"));
   EXPECT_TRUE(choose("Edit/Preferences"));
   const std::string text = log.text();
-  EXPECT_NE(text.find("Alerts: not yet available"), std::string::npos);
+  // The news feeds come with start-up step 9: the Alerts window is there.
+  EXPECT_EQ(text.find("Alerts: not yet available"), std::string::npos);
+  EXPECT_TRUE(toolkit.window("alertsWindow").isVisible());
   // The preferences window is there: the menu shows it.
   EXPECT_EQ(text.find("Preferences: not yet available"), std::string::npos);
   ASSERT_NE(parts_.preferences(), nullptr);

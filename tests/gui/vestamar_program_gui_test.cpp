@@ -42,6 +42,7 @@
 #include "support/fake_system_tree.h"
 #include "support/files.h"
 #include "support/golden_text.h"
+#include "support/loopback_http_server.h"
 #include "support/gui/golden.h"
 #include "swordimport/lexicon_resource.h"
 #include "swordimport/sample_company.h"
@@ -3200,6 +3201,89 @@ TEST_F(VestamarProgramGui, TheExegeticalGuideShowsAPassageWordByWordAndItsProper
   EXPECT_EQ(waitPageGolden(pid, goldens / "exegetical_guide_john_3_16_without_words.txt"), "") << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The news feeds served from loopback: the home page's news sections list
+// the items newest first, a new alert comes as a tip with its "More..."
+// link, and Library ▸ Alerts lists the alerts.
+TEST_F(HomePageProgramGui, FeedsFromAServerFillTheNewsAndAlertsComeAsTips) {
+  prepareLibrary();
+  using std::chrono::system_clock;
+  // Dates around now, as the program reads its own clock.
+  const auto stamp = [](std::chrono::hours ago) {
+    const std::time_t when = system_clock::to_time_t(system_clock::now() - ago);
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string(text);
+  };
+  const auto item = [&](const std::string& title, const std::string& id, std::chrono::hours ago, bool important) {
+    return std::string("<item") + (important ? " important=\"true\"" : "") + "><title>" + title +
+           "</title><link>https://news.example.org/" + id + "</link><description>About " + title +
+           ".</description><identifier>" + id + "</identifier><date>" + stamp(ago) + "</date></item>";
+  };
+  vestamar::test::LoopbackHttpServer server;
+  server.serve("/kardo", vestamar::test::LoopbackHttpServer::ok(
+                             "<?xml version=\"1.0\"?><r>" + item("Older publisher item", "k1", 240h, true) +
+                             item("Newer publisher item", "k2", 20h, false) + "</r>"));
+  server.serve("/vestamar", vestamar::test::LoopbackHttpServer::ok(
+                                "<?xml version=\"1.0\"?><r>" + item("Company item", "v1", 30h, true) + "</r>"));
+  server.serve("/alerts", vestamar::test::LoopbackHttpServer::ok(
+                              "<?xml version=\"1.0\"?><r>" + item("Fresh alert", "a1", 2h, false) +
+                              item("Ancient alert", "a0", 24 * 45h, false) + "</r>"));
+  std::ofstream(home_ / "config" / "defaults.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+         "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"
+         "<key>WordLinkUserPromotedVerbMap</key><dict><key>bible</key><array><string>SAMPLE:KJV</string></array>"
+         "</dict><key>KardoNewsURL</key><string>"
+      << server.address("/kardo") << "</string><key>VestamarNewsURL</key><string>" << server.address("/vestamar")
+      << "</string><key>VestamarAlertsURL</key><string>" << server.address("/alerts") << "</string></dict></plist>\n";
+  const std::string pid = start();
+  ask({"mouse", "5,5"});
+  const std::string text = waitHomeText(pid, [](const std::string& shown) {
+    return shown.find("Newer publisher item") != std::string::npos && shown.find("Company item") != std::string::npos;
+  });
+  // The news section (Latest News stands above it).
+  const std::size_t section = text.find("Publisher News");
+  const std::size_t newer = text.find("Newer publisher item", section);
+  const std::size_t older = text.find("Older publisher item", newer == std::string::npos ? section : newer);
+  ASSERT_NE(newer, std::string::npos) << text << log();
+  ASSERT_NE(older, std::string::npos) << text;
+  EXPECT_LT(newer, older) << text;
+  EXPECT_EQ(server.requestCount(), 3);
+
+  // Under Latest News, the important items only (hiding one is the web
+  // view test's: the page's links have no accessible id).
+  const std::size_t latest = text.find("Older publisher item\nAbout Older publisher item. Hide This Item");
+  EXPECT_NE(latest, std::string::npos) << text;
+  EXPECT_LT(latest, section) << text;
+
+  // The fresh alert as a tip; the 45-day-old one is not offered.
+  std::string tip;
+  for (int i = 0; i < 100 && tip.find("Fresh alert") == std::string::npos; ++i) {
+    tip = ask({"text-in", pid, "Vestamar Alert", "bodyText"});
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(tip.rfind("Fresh alert\nAbout Fresh alert.  More...", 0), 0u) << tip << log();
+
+  // Library ▸ Alerts: the window of the last 30 days.
+  ASSERT_EQ(ask({"click", pid, kTitle, "Library"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "Alerts"}), "done");
+  std::string alerts;
+  for (int i = 0; i < 100 && alerts.find("Fresh alert") == std::string::npos; ++i) {
+    alerts = ask({"text-in", pid, "Vestamar Alerts", "alertsView"});
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(alerts.rfind("Fresh alert\nAbout Fresh alert.\nALERT: GENERAL NEWS / Vestamar Corporation / ", 0), 0u)
+      << alerts << log();
+  EXPECT_EQ(alerts.find("Ancient alert"), std::string::npos) << alerts;
+  kill(program_, SIGTERM);
+  EXPECT_EQ(waitForExit(program_), 0);
 }
 
 }  // namespace

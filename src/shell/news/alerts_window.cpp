@@ -1,0 +1,70 @@
+#include "shell/news/alerts_window.h"
+
+#include <utility>
+
+#include "frontend/shell.h"
+#include "platform/ui/toolkit.h"
+#include "platform/user_defaults.h"
+#include "shell/controls/clickable_text_view.h"
+#include "shell/news/feed_markup.h"
+#include "shell/news/rss_feed_controller.h"
+
+namespace shell {
+
+namespace ui = platform::ui;
+
+VAlertsWindowController::VAlertsWindowController(AlertsWindowServices services) : services_(std::move(services)) {
+  window_ = services_.toolkit.makeWindow({kWindowId, "Vestamar Alerts", {0, 0, 480, 420}, ui::WindowStyle::kTitled});
+  ui::Layout text = ui::Layout::richText(kTextId, {});
+  text.size = {440, 340};
+  text.expands = true;
+  ui::Layout buttons = ui::Layout::box("alertsButtons", false,
+                                       {ui::Layout::button(kHelpButtonId, "Help"),
+                                        ui::Layout::button(kUpdateButtonId, "Update")});
+  ui::Layout content = ui::Layout::box("alertsContent", true, {std::move(text), std::move(buttons)});
+  content.padding = 20;
+  window_->setContent(std::move(content));
+  // Titles are addresses: the view opens those on its allow-list.
+  text_ = std::make_unique<VClickableTextView>(*window_->control(kTextId), services_.toolkit);
+  window_->control(kUpdateButtonId)->onClick = [this] { doUpdateAlerts(); };
+  window_->control(kHelpButtonId)->onClick = [this] { openAlertsHelp(); };
+  // Closing hides the window; it is made once.
+  window_->shouldClose = [this] {
+    window_->hide();
+    return false;
+  };
+}
+
+VAlertsWindowController::~VAlertsWindowController() {
+  if (window_) window_->shouldClose = nullptr;
+  text_.reset();
+}
+
+void VAlertsWindowController::awakeFromNib(const platform::UserDefaults& defaults) {
+  if (defaults.boolValue(kAutomaticallyDownloadAlertsKey, true)) doUpdateAlerts();
+}
+
+void VAlertsWindowController::showWindow() { window_->makeKeyAndOrderFront(); }
+
+void VAlertsWindowController::doUpdateAlerts() {
+  if (services_.refreshedAlerts) services_.refreshedAlerts();
+}
+
+void VAlertsWindowController::openAlertsHelp() {
+  if (services_.help != nullptr) services_.help->openHelpAnchor(kHelpAnchor);
+}
+
+void VAlertsWindowController::alertsParseUpdated(std::vector<VRSSFeedItem> alerts) {
+  alerts_ = std::move(alerts);
+  renderAlerts();
+}
+
+void VAlertsWindowController::renderAlerts() {
+  if (alerts_.empty()) return;
+  const std::chrono::sys_seconds now =
+      services_.now ? services_.now() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  shown_ = AlertsWindowRuns(alerts_, now);
+  text_->setRuns(ToolkitRuns(shown_));
+}
+
+}  // namespace shell
