@@ -2,10 +2,11 @@
 // fixture formats and sets catalogued by a file manager held in memory and a
 // catalogue of resources held in memory. The conformance scripts
 // tests/js/library_tools/*.js run here with `CitationFormats`,
-// `MetadataConverter`, `PericopeSets` and a `Host` of test controls as
-// globals.
+// `MetadataConverter`, `PericopeSets`, `MSXML`, `HTML` (the script
+// utilities' HTML) and a `Host` of test controls as globals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "bridge/citation_formats.h"
+#include "bridge/librarian_objects.h"
 #include "bridge/pericope_sets.h"
+#include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
 #include "core/com/component.h"
 #include "core/com/wide_str.h"
@@ -258,6 +261,26 @@ const ScriptMethod kHostMethods[] = {
            static_cast<std::uint32_t>(script::IntegerArgument(arguments[0])), host.countCalls);
        return ScriptValue::hostObject(std::make_shared<bridge::VPericopes>(std::move(list)));
      }},
+    // A librarian list of the catalogue's records of the IDs (one text,
+    // separated by commas), null where the catalogue has none.
+    {"List", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       std::vector<shell::ResourceRef> records;
+       const std::string text = script::OptionalText(arguments, 0);
+       for (std::size_t at = 0; at <= text.size();) {
+         const std::size_t comma = std::min(text.find(',', at), text.size());
+         records.push_back(HostOf(self).library.catalogue.resourceForResourceID(text.substr(at, comma - at)));
+         at = comma + 1;
+       }
+       return ScriptValue::hostObject(std::make_shared<bridge::VLibrarianResources>(std::move(records)));
+     }},
+    // The record's metadata document; "" when there is none.
+    {"MetadataXml", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       const shell::ResourceRef record =
+           HostOf(self).library.catalogue.resourceForResourceID(script::OptionalText(arguments, 0));
+       return ScriptValue::string(record ? record->metadataXML() : std::string());
+     }},
     {"LogLines", 1,
      [](ScriptHostObject& self, script::Arguments arguments) {
        const std::string log = HostOf(self).log.text();
@@ -297,6 +320,7 @@ TEST_P(LibraryToolScript, Passes) {
     context.setGlobal("MetadataConverter", ScriptValue::hostObject(std::make_shared<bridge::VMetadataConverter>()));
     context.setGlobal("PericopeSets", ScriptValue::hostObject(sets));
     context.setGlobal("MSXML", ScriptValue::hostObject(std::make_shared<bridge::VMSXML>()));
+    context.setGlobal("HTML", ScriptValue::hostObject(std::make_shared<bridge::VHtmlUtil>()));
     context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<LibraryToolsHost>(library, log, formats, sets)));
     const auto prelude =
         context.evaluate(vestamar::test::readFileText(ScriptFolder() / ".." / "prelude.js"), "prelude.js");
