@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "bridge/librarian_objects.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "platform/web/page_script_context.h"
 #include "report_page_services.h"
 #include "reports/bibliography_fixture.h"
 #include "shell/urls/url_handlers.h"
@@ -131,6 +133,7 @@ void BM_BibliographyInStandardStyle(benchmark::State& state) {
   // The pull-down: title entry, the two fixed ones, a separator, "Bench
   // 200", "Bench 2000".
   const int entry = count == 200 ? 4 : 5;
+  std::uint64_t calls = 0;
   for (auto _ : state) {
     // Nothing listed first, and shown, so no earlier list is still on its
     // way.
@@ -138,6 +141,7 @@ void BM_BibliographyInStandardStyle(benchmark::State& state) {
     const Clock::time_point cleared = Clock::now() + std::chrono::seconds(60);
     while (bench->window->statusText() != "0 Resources" && Clock::now() < cleared)
       bench->toolkit->loop().runFor(std::chrono::milliseconds(1));
+    const std::uint64_t callsBefore = web::BridgeConnection::servedCalls();
     const Clock::time_point start = Clock::now();
     bench->window->chooseCollection(entry);
     const Clock::time_point limit = start + std::chrono::seconds(300);
@@ -148,8 +152,13 @@ void BM_BibliographyInStandardStyle(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    calls += web::BridgeConnection::servedCalls() - callsBefore;
   }
   state.counters["resources"] = count;
+  // The page's questions to the program, per resource listed.
+  if (state.iterations() > 0)
+    state.counters["calls_per_resource"] =
+        static_cast<double>(calls) / static_cast<double>(state.iterations()) / static_cast<double>(count);
 }
 BENCHMARK(BM_BibliographyInStandardStyle)
     ->Arg(200)
