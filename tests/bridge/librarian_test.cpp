@@ -47,19 +47,6 @@ resource_fixture::Metadata Typed(std::string id, std::string title, std::string 
   return metadata;
 }
 
-// A resource with creators among other Dublin Core elements (one blank, one
-// a contributor) and a front cover after another picture.
-resource_fixture::Metadata Authored() {
-  resource_fixture::Metadata metadata = Typed("SAMPLE:TWICE", "Twice", "text.monograph");
-  metadata.elements.insert(metadata.elements.begin() + 1, {{"dc.creator", "Doe, Jane"},
-                                                           {"dc.contributor", "Poe, Edgar"},
-                                                           {"dc.creator", "  "},
-                                                           {"dc.creator.editor", " Roe, Richard "}});
-  metadata.extra = "<image type=\"spine\" path=\"spine.png\"/><image type=\"front-cover\" path=\"covers/front.jpg\"/>"
-                   "<image type=\"front-cover\" path=\"other.jpg\"/>";
-  return metadata;
-}
-
 // The catalogue over two resource folders, registered with the bridge.
 struct Library {
   Library() {
@@ -68,8 +55,9 @@ struct Library {
                                     Typed("SAMPLE:ASV", "American Standard Version", "text.monograph.bible"));
     resource_fixture::writeResource(first / "greek.qelhvr",
                                     Typed("SAMPLE:StrongsGreek", "Strong's Greek Dictionary", "text.monograph.lexicon"));
-    resource_fixture::writeResource(first / "twice.qelhvr", Authored());
-    resource_fixture::writeResource(second / "twice.qelhvr", Authored());
+    resource_fixture::writeResource(first / "twice.qelhvr", Typed("SAMPLE:TWICE", "Twice", "text.monograph"));
+    resource_fixture::writeResource(second / "twice.qelhvr",
+                                    Typed("SAMPLE:TWICE", "Twice", "text.monograph"));
     defaults.set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(first.string() + "/"),
                                                                    platform::PropertyValue(second.string() + "/")});
     manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});

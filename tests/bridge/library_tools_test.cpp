@@ -170,7 +170,16 @@ struct Library {
     catalogue.add(
         "MARC:DC", "Both", {"text.monograph"},
         Metadata("<marc-record>" + MarcBase64("The Marc Title") + "</marc-record>" + DublinCore("The Dublin Title")));
-    catalogue.add("DC:ONLY", "Dublin", {"text.monograph"}, Metadata(DublinCore("The Dublin Title")));
+    // Creators among other elements (one blank, one a contributor), and a
+    // front cover after another picture.
+    catalogue.add("DC:ONLY", "Dublin", {"text.monograph"},
+                  Metadata("<image type=\"spine\" path=\"spine.png\"/><image type=\"front-cover\" "
+                           "path=\"covers/front.jpg\"/><image type=\"front-cover\" path=\"other.jpg\"/>"
+                           "<dc-metadata><dc-element name=\"dc.title\">The Dublin Title</dc-element>"
+                           "<dc-element name=\"dc.creator\">Doe, Jane</dc-element>"
+                           "<dc-element name=\"dc.contributor\">Poe, Edgar</dc-element>"
+                           "<dc-element name=\"dc.creator\">  </dc-element>"
+                           "<dc-element name=\"dc.creator.editor\"> Roe, Richard </dc-element></dc-metadata>"));
     catalogue.add("NO:CITATION", "Bare", {"text.monograph"}, Metadata("<driver guid=\"d\"/>"));
     catalogue.add("NO:METADATA", "None", {"text.monograph"});
   }

@@ -14,10 +14,9 @@ assertEqual(twice[0], 'SAMPLE:TWICE');
 assertEqual(twice[1], information.Resource('SAMPLE:TWICE').PreferredTitle);
 assertEqual(twice[2], list.GetSortableResourceTitle(0).SortTitle);
 assertEqual(twice[3], information.Resource('SAMPLE:TWICE').PathToFile);
-// Creators only, blank ones left out, their text trimmed; the first front
-// cover.
-assertEqual(twice[4].join('|'), 'Doe, Jane|Roe, Richard');
-assertEqual(twice[5], 'covers/front.jpg');
+// No creators, no cover (library_tools/citations_in_slices.js reads some).
+assertEqual(twice[4].length, 0);
+assertEqual(twice[5], '');
 // Every file of the ID, as its Locations lists them.
 var locations = information.Resource('SAMPLE:TWICE').Locations;
 assertEqual(twice[6].length, 2);

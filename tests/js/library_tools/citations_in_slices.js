@@ -61,10 +61,10 @@ assertEqual(CitationFormats.RenderCitationsAsHTML('Gone', list, 0, 5), null);
 // Arguments that are not what is asked fail their checks.
 [[null, list, 0, 1, 'formatName != nil'],
  [undefined, list, 0, 1, 'formatName != nil'],
- ['Alpha', 'MARC:DC', 0, 1, 'VLibrarianResources'],
- ['Alpha', null, 0, 1, 'VLibrarianResources'],
- ['Alpha', {Count: 1}, 0, 1, 'VLibrarianResources'],
- ['Alpha', CitationFormats, 0, 1, 'VLibrarianResources'],
+ ['Alpha', 'MARC:DC', 0, 1, '[resources isKindOfClass:[VLibrarianResources class]]'],
+ ['Alpha', null, 0, 1, '[resources isKindOfClass:[VLibrarianResources class]]'],
+ ['Alpha', {Count: 1}, 0, 1, '[resources isKindOfClass:[VLibrarianResources class]]'],
+ ['Alpha', CitationFormats, 0, 1, '[resources isKindOfClass:[VLibrarianResources class]]'],
  ['Alpha', list, -1, 1, 'start >= 0'],
  ['Alpha', list, 0, -1, 'count >= 0']].forEach(function (c) {
   assertThrows(function () { CitationFormats.RenderCitationsAsHTML(c[0], c[1], c[2], c[3]); },
@@ -72,8 +72,14 @@ assertEqual(CitationFormats.RenderCitationsAsHTML('Gone', list, 0, 5), null);
 });
 assertEqual(CitationFormats.RenderCitationsAsHTML('Alpha', Host.List(''), 0, 5).length, 1, 'a list of one none');
 
-// The list's records hold none where the citations do for a missing record.
+// The list's records, null for the missing one.
 var records = list.GetRecords(0, 5);
 assertEqual(records.length, 5);
-assertEqual(records[1][0] + ' ' + records[1][4].length, 'DC:ONLY 0');
+// Creators only, blank ones left out, their text trimmed; the first front
+// cover; no files without a registered catalogue.
+assertEqual(records[1][0], 'DC:ONLY');
+assertEqual(records[1][4].join('|'), 'Doe, Jane|Roe, Richard');
+assertEqual(records[1][5], 'covers/front.jpg');
+assertEqual(records[1][6].length, 0);
+assertEqual(records[2][4].length + records[2][5].length, 0, 'no metadata of either');
 assertEqual(records[4], null, 'no record');
