@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,9 +16,11 @@
 #include "bridge/librarian_objects.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "platform/web/page_script_context.h"
 #include "report_page_services.h"
 #include "reports/bibliography_fixture.h"
 #include "shell/urls/url_handlers.h"
+#include "support/fake_file_manager.h"
 #include "support/files.h"
 
 namespace {
@@ -29,15 +32,27 @@ using Window = reports::VBibliographyReportController;
 
 constexpr int kResources = 2000;
 
-// The resources, the shipped pages and the data root's "Standard" style.
+// The page's application: the catalogue's librarian, and the shipped
+// "Standard" style read through a file manager of the benchmark's own. The
+// engine's shared file manager keeps the data root of the first benchmark
+// of the process that used it, which need not hold the style.
+class BenchNeighbours final : public bridge::ApplicationNeighbours {
+ public:
+  explicit BenchNeighbours(vestamar::test::BibliographyCatalogue& catalogue) : catalogue(catalogue) {
+    files.addFile(u"CitationFormats", u"Standard",
+                  (fs::path(VESTAMAR_BENCH_LIBRARY_DATA) / "CitationFormats" / "Standard.qelcit").string());
+    files.setStamp(u"CitationFormats", 1);
+  }
+  ScriptObject librarian() override { return catalogue.librarian(); }
+  IQelFileManager* citationFileManager() override { return &files; }
+
+  vestamar::test::BibliographyCatalogue& catalogue;
+  vestamar::test::FakeFileManager files;
+};
+
+// The resources, the shipped pages and the "Standard" style.
 struct Bench {
   Bench() {
-    // The citation formats are read from the data root (the home's, once it
-    // exists) at their first use.
-    const fs::path formats = home.dataHome() / "vestamar" / "CitationFormats";
-    fs::create_directories(formats);
-    fs::copy_file(fs::path(VESTAMAR_BENCH_LIBRARY_DATA) / "CitationFormats" / "Standard.qelcit",
-                  formats / "Standard.qelcit", fs::copy_options::overwrite_existing);
     for (int i = 0; i < kResources; ++i) {
       const std::string n = std::to_string(i);
       catalogue.add("BENCH:" + n, "Commentary on Book " + n,
@@ -45,7 +60,7 @@ struct Bench {
     }
     toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.BibliographyBench");
     sources = bench_support::ServeSystemData(*toolkit, bench_support::ShippedSystemData());
-    application = bridge::VApplication::create(toolkit->loop(), *defaults, catalogue);
+    application = bridge::VApplication::create(toolkit->loop(), *defaults, neighbours);
     reports::ReportServices services =
         bench_support::ReportPageServices(*toolkit, *defaults, notifications, [this] { return application.get(); });
     reports::BibliographyServices bibliography;
@@ -89,6 +104,7 @@ struct Bench {
       std::make_unique<platform::UserDefaults>(home.root() / "defaults.plist");
   platform::NotificationCenter notifications;
   vestamar::test::BibliographyCatalogue catalogue;
+  BenchNeighbours neighbours{catalogue};
   platform::CairoDevice device;
   std::unique_ptr<platform::ui::Toolkit> toolkit;
   std::shared_ptr<bench_support::SystemDataSources> sources;
@@ -117,6 +133,7 @@ void BM_BibliographyInStandardStyle(benchmark::State& state) {
   // The pull-down: title entry, the two fixed ones, a separator, "Bench
   // 200", "Bench 2000".
   const int entry = count == 200 ? 4 : 5;
+  std::uint64_t calls = 0;
   for (auto _ : state) {
     // Nothing listed first, and shown, so no earlier list is still on its
     // way.
@@ -124,6 +141,7 @@ void BM_BibliographyInStandardStyle(benchmark::State& state) {
     const Clock::time_point cleared = Clock::now() + std::chrono::seconds(60);
     while (bench->window->statusText() != "0 Resources" && Clock::now() < cleared)
       bench->toolkit->loop().runFor(std::chrono::milliseconds(1));
+    const std::uint64_t callsBefore = web::BridgeConnection::servedCalls();
     const Clock::time_point start = Clock::now();
     bench->window->chooseCollection(entry);
     const Clock::time_point limit = start + std::chrono::seconds(300);
@@ -134,8 +152,13 @@ void BM_BibliographyInStandardStyle(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    calls += web::BridgeConnection::servedCalls() - callsBefore;
   }
   state.counters["resources"] = count;
+  // The page's questions to the program, per resource listed.
+  if (state.iterations() > 0)
+    state.counters["calls_per_resource"] =
+        static_cast<double>(calls) / static_cast<double>(state.iterations()) / static_cast<double>(count);
 }
 BENCHMARK(BM_BibliographyInStandardStyle)
     ->Arg(200)

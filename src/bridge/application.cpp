@@ -205,8 +205,9 @@ std::shared_ptr<VIndexedXml> VApplication::indexedXml() {
 
 const std::shared_ptr<VCitationFormats>& VApplication::sharedCitationFormats() {
   if (!citationFormats_) {
+    IQelFileManager* files = neighbours_.citationFileManager();
     citationFormats_ = std::make_shared<VCitationFormats>(VCitationFormats::Services{
-        VFileManager::sharedInstance()->qelFileManager(), &defaults_, RegisteredCatalogue(),
+        files != nullptr ? files : VFileManager::sharedInstance()->qelFileManager(), &defaults_, RegisteredCatalogue(),
         VMetadataConverter::sharedInstance(),
         [&neighbours = neighbours_](const std::string& text) { neighbours.setSplashStatusText(text); }});
   }

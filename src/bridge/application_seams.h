@@ -14,6 +14,8 @@
 
 #include "platform/script_value.h"
 
+class IQelFileManager;
+
 namespace frontend {
 class WindowController;
 }
@@ -49,6 +51,9 @@ class ApplicationNeighbours {
   // The folders whose library files pages may open (the data root and the
   // catalogue's resource folders); none lets nothing open.
   virtual std::vector<std::filesystem::path> libraryDataRoots() { return {}; }
+  // What the citation formats are read through; null: the engine's shared
+  // file manager, whose data root is the process's first.
+  virtual IQelFileManager* citationFileManager() { return nullptr; }
 
   // A new search agent without delegate.
   virtual ScriptObject createSearchAgent() { return nullptr; }

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "bridge/engine_calls.h"
+#include "bridge/librarian_objects.h"
+#include "bridge/script_util.h"
 #include "bridge/script_results.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
@@ -15,6 +17,7 @@
 #include "core/log/log.h"
 #include "core/log/loglib.h"
 #include "core/script/script_arguments.h"
+#include "core/script/script_metadata.h"
 #include "core/script/script_xml.h"
 #include "frontend/shell.h"
 #include "platform/user_defaults.h"
@@ -54,6 +57,20 @@ const ScriptMethod kFormatsMethods[] = {
     {"ItemAtIndex", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        return HostValue(Self<VCitationFormats>(self).formatAtIndex(script::IntegerArgument(arguments[0])));
+     }},
+    {"RenderCitationsAsHTML", 4,
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string& name = script::RequiredText(arguments, 0, "formatName != nil");
+       const auto* list = arguments[1].hostObjectAs<VLibrarianResources>();
+       script::CheckParameter(list != nullptr, "[resources isKindOfClass:[VLibrarianResources class]]");
+       const auto citations = Self<VCitationFormats>(self).citationsAsHtml(
+           name, list->slice(script::IntegerArgument(arguments[2]), script::IntegerArgument(arguments[3])));
+       if (!citations) return ScriptValue::null();
+       std::vector<ScriptValue> values;
+       values.reserve(citations->size());
+       for (const std::optional<std::string>& citation : *citations)
+         values.push_back(citation ? ScriptValue::string(*citation) : ScriptValue::null());
+       return ScriptValue::list(std::move(values));
      }},
 };
 const ScriptClass kFormatsClass{"VCitationFormats", kFormatsMethods, {}};
@@ -155,20 +172,17 @@ std::shared_ptr<VCitationFormat> VCitationFormats::formatAtIndex(std::int32_t in
   return format;
 }
 
-std::shared_ptr<VXmlElement> VCitationFormats::citationData(const std::string& metadataXml) const {
-  if (metadataXml.empty() || !services_.converter) return nullptr;
-  if (metadataXml.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-  const XmlDom::XmlDocument document = XmlDom::ParseXmlBytes(metadataXml.data(), static_cast<int>(metadataXml.size()));
-  if (document.IsNull()) return nullptr;
+std::shared_ptr<VXmlElement> VCitationFormats::citationData(const XmlDom::XmlNode& context) const {
+  if (context.IsNull() || !services_.converter) return nullptr;
   std::shared_ptr<VXmlElement> data;
-  const XmlDom::XmlNode marc = document.SelectSingleNode("//marc-record");
+  const XmlDom::XmlNode marc = context.SelectSingleNode("descendant-or-self::marc-record");
   if (!marc.IsNull()) {
     const XmlDom::XmlString text = marc.GetRawText();
     data = services_.converter->convert("usmarc-base64", ScriptValue::string(text.IsNull() ? "" : text.chars()),
                                         "citation-qel", "basic");
   }
   if (data) return data;
-  const XmlDom::XmlNode dublinCore = document.SelectSingleNode("//dc-metadata");
+  const XmlDom::XmlNode dublinCore = context.SelectSingleNode("descendant-or-self::dc-metadata");
   if (dublinCore.IsNull()) return nullptr;
   return services_.converter->convert("dc-qel", ScriptValue::hostObject(std::make_shared<VXmlElement>(dublinCore)),
                                       "citation-qel", "basic");
@@ -181,12 +195,41 @@ std::optional<std::string> VCitationFormats::bibliographicCitationForResourceID(
   const shell::ResourceManager* catalogue = services_.catalogue ? services_.catalogue() : nullptr;
   const shell::ResourceRef resource = catalogue ? catalogue->resourceForResourceID(resourceID) : nullptr;
   if (!format || !resource) return std::string();
-  const std::shared_ptr<VXmlElement> data = citationData(resource->metadataXML());
+  const std::string& xml = resource->metadataXML();
+  if (xml.empty() || xml.size() > static_cast<std::size_t>(INT32_MAX)) return std::string();
+  const XmlDom::XmlDocument document = XmlDom::ParseXmlBytes(xml.data(), static_cast<int>(xml.size()));
+  const std::shared_ptr<VXmlElement> data = citationData(document);
   if (!data) return std::string();
   const std::shared_ptr<VCitationRenderer> renderer = format->openRenderer();
   if (!renderer) return std::nullopt;
   renderer->load(data->xmlElement());
   return renderer->render("bibliographic");
+}
+
+std::optional<std::vector<std::optional<std::string>>> VCitationFormats::citationsAsHtml(
+    const std::string& name, std::span<const shell::ResourceRef> resources) const {
+  const std::shared_ptr<VCitationFormat> format = formatForString(name);
+  if (!format) return std::nullopt;
+  // One renderer for the whole slice: each resource loads its data into it.
+  const std::shared_ptr<VCitationRenderer> renderer = resources.empty() ? nullptr : format->openRenderer();
+  std::vector<std::optional<std::string>> citations;
+  citations.reserve(resources.size());
+  for (const shell::ResourceRef& resource : resources) {
+    std::optional<std::string> citation;
+    // Read from the metadata element, as pages read a resource's metadata.
+    const std::shared_ptr<VMetadata> metadata =
+        resource ? VMetadata::fromXmlData(resource->metadataXML()) : nullptr;
+    const std::shared_ptr<VXmlElement> data =
+        renderer && metadata && metadata->metadataElement() ? citationData(metadata->metadataElement()->xmlNode())
+                                                            : nullptr;
+    if (data) {
+      renderer->load(data->xmlElement());
+      const std::optional<std::string> rendered = renderer->render("bibliographic");
+      if (rendered && !rendered->empty()) citation = RichTextAsHtml(*rendered);
+    }
+    citations.push_back(std::move(citation));
+  }
+  return citations;
 }
 
 // ---- VCitationFormat

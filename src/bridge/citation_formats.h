@@ -11,6 +11,11 @@
 //   renderer.Load(Application.MetadataConverter.Convert('dc-qel', dc, 'citation-qel', 'basic'));
 //   renderer.Render('bibliographic');
 //
+// A page listing many resources renders a slice of a librarian list in one
+// call: RenderCitationsAsHTML(formatName, resources, start, count) gives
+// each resource's bibliographic citation as the HTML utility's
+// RenderRichText makes it, or null for a resource that has none.
+//
 // A failed engine call is logged (facility "CitationFormats", the
 // converter's "MetadataConverter") and answers null or "". Each wrapper keeps
 // the engine objects that made its own alive (a renderer its format, a
@@ -22,11 +27,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "bridge/catalogue_lookup.h"
 #include "core/xml/xml_dom.h"
 #include "frontend/bridge.h"
+#include "frontend/shell.h"
 #include "platform/script_value.h"
 
 class DIQelCitationFormat;
@@ -77,9 +85,17 @@ class VCitationFormats final : public platform::ScriptHostObject, public Citatio
   const std::map<std::string, std::string>& titleToNameMap() const override { return titleToNameMap_; }
   std::optional<std::string> bibliographicCitationForResourceID(const std::string& resourceID) override;
 
+  // The bibliographic citation of each resource in the format, as sanitised
+  // HTML; none for a resource without citation data or a rendering. None at
+  // all (logged) for a name no format has.
+  std::optional<std::vector<std::optional<std::string>>> citationsAsHtml(
+      const std::string& name, std::span<const shell::ResourceRef> resources) const;
+
  private:
-  // The citation data of a metadata document, null when it gives none.
-  std::shared_ptr<VXmlElement> citationData(const std::string& metadataXml) const;
+  // The citation data of what a metadata document holds at `context` and
+  // below: from the MARC record, else the Dublin Core metadata; null when
+  // it gives none.
+  std::shared_ptr<VXmlElement> citationData(const XmlDom::XmlNode& context) const;
 
   Services services_;
   std::shared_ptr<IQelCitationFormats> formats_;

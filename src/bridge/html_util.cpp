@@ -69,9 +69,7 @@ const ScriptMethod kHtmlUtilMethods[] = {
          }
          return ScriptValue::null();
        }
-       unicode::ustring out;
-       RenderRichText(kRenderXml, content.asString().c_str(), out);
-       return ScriptValue::string(SanitizeHtml(ScriptString(out)));
+       return ScriptValue::string(RichTextAsHtml(content.asString()));
      }},
 };
 const ScriptClass kHtmlUtilClass{"VHtmlUtil", kHtmlUtilMethods, {}};
@@ -79,6 +77,12 @@ const ScriptClass kHtmlUtilClass{"VHtmlUtil", kHtmlUtilMethods, {}};
 }  // namespace
 
 const ScriptClass& VHtmlUtil::scriptClass() const { return kHtmlUtilClass; }
+
+std::string RichTextAsHtml(const std::string& rich) {
+  unicode::ustring out;
+  RenderRichText(kRenderXml, rich.c_str(), out);
+  return SanitizeHtml(ScriptString(out));
+}
 
 std::string EscapeURLText(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

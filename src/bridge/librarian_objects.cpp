@@ -1,8 +1,10 @@
 #include "bridge/librarian_objects.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/script/script_arguments.h"
+#include "core/script/script_metadata.h"
 #include "frontend/registry.h"
 
 namespace bridge {
@@ -78,6 +80,44 @@ const platform::ScriptClass kTitleClass{"VLibrarianSortableResourceTitle", {}, k
 
 const VLibrarianResources& ListOf(ScriptHostObject& self) { return static_cast<const VLibrarianResources&>(self); }
 
+std::string Text(const XmlDom::XmlString& text) { return text.IsNull() ? std::string() : std::string(text.chars()); }
+
+ScriptValue Texts(const std::vector<std::string>& texts) {
+  std::vector<ScriptValue> values;
+  values.reserve(texts.size());
+  for (const std::string& text : texts) values.push_back(ScriptValue::string(text));
+  return ScriptValue::list(std::move(values));
+}
+
+// A record as GetRecords gives it. Authors and cover are read from the
+// metadata element as pages read it: the creators' texts that are not
+// blank, in document order, and the first front cover's path.
+ScriptValue RecordValue(const shell::ResourceRef& entry) {
+  if (!entry) return ScriptValue::null();
+  std::vector<std::string> authors;
+  std::string cover;
+  const std::shared_ptr<VMetadata> metadata = VMetadata::fromXmlData(entry->metadataXML());
+  if (const std::shared_ptr<VXmlElement>& element = metadata->metadataElement()) {
+    const XmlDom::XmlNode root = element->xmlNode();
+    const XmlDom::XmlNodeList elements =
+        root.SelectNodes(reinterpret_cast<const XmlDom::XChar*>("descendant-or-self::dc-metadata/dc-element"));
+    for (unsigned i = 0; i < elements.GetLength(); ++i) {
+      const XmlDom::XmlElement creator(elements.GetItem(i));
+      if (!Text(creator.GetAttribute(reinterpret_cast<const XmlDom::XChar*>("name"))).starts_with("dc.creator")) continue;
+      std::string text = Text(creator.GetText());
+      if (!text.empty()) authors.push_back(std::move(text));
+    }
+    const XmlDom::XmlNode image = root.SelectSingleNode(
+        reinterpret_cast<const XmlDom::XChar*>("descendant-or-self::image[@type='front-cover']"));
+    if (!image.IsNull()) cover = Text(XmlDom::XmlElement(image).GetAttribute(reinterpret_cast<const XmlDom::XChar*>("path")));
+  }
+  const std::string& id = entry->resourceID();
+  return ScriptValue::list({ScriptValue::string(id), ScriptValue::string(entry->preferredTitle()),
+                            ScriptValue::string(entry->preferredSortTitle()),
+                            ScriptValue::string(entry->fullPathToFile()), Texts(authors), ScriptValue::string(cover),
+                            Texts(VLibrarianLocations(id).allResourcesWithThisResourceID())});
+}
+
 ScriptValue Count(ScriptHostObject& self) {
   return ScriptValue::number(static_cast<double>(ListOf(self).resources().size()));
 }
@@ -111,6 +151,14 @@ const ScriptMethod kResourcesMethods[] = {
                               "(unsigned)index < [resources count]");
        return EntryValue(resources[static_cast<std::size_t>(index)]);
      }},
+    {"GetRecords", 2,
+     [](ScriptHostObject& self, Arguments arguments) {
+       std::vector<ScriptValue> records;
+       for (const shell::ResourceRef& entry :
+            ListOf(self).slice(script::IntegerArgument(arguments[0]), script::IntegerArgument(arguments[1])))
+         records.push_back(RecordValue(entry));
+       return ScriptValue::list(std::move(records));
+     }},
 };
 const ScriptProperty kResourcesProperties[] = {
     {"Count", Count},
@@ -139,6 +187,14 @@ const platform::ScriptClass& VLibrarianResources::scriptClass() const { return k
 const shell::Resource* VLibrarianResources::at(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= resources_.size()) return nullptr;
   return resources_[static_cast<std::size_t>(index)].get();
+}
+
+std::span<const shell::ResourceRef> VLibrarianResources::slice(std::int32_t start, std::int32_t count) const {
+  script::CheckParameter(start >= 0, "start >= 0");
+  script::CheckParameter(count >= 0, "count >= 0");
+  const std::size_t from = std::min(static_cast<std::size_t>(start), resources_.size());
+  const std::size_t length = std::min(static_cast<std::size_t>(count), resources_.size() - from);
+  return std::span<const shell::ResourceRef>(resources_).subspan(from, length);
 }
 
 }  // namespace bridge

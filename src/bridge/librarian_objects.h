@@ -5,11 +5,19 @@
 // entries with their titles, from the catalogue's kind lists) and
 // `VLibrarianSortableResourceTitle` (a title with its sort title).
 //
+// A page that lists many resources reads them a slice at a time with
+// GetRecords(start, count), one question for the slice rather than a dozen
+// for each resource: each record is a list of its ID, title, sort title,
+// file, authors (the metadata's creators), cover (the front cover picture's
+// entry) and every file of its ID; null for a missing record.
+//
 // They reach the catalogue registered in the front end's registry when they
 // are asked; without one they find nothing. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +66,9 @@ class VLibrarianResources final : public platform::ScriptHostObject {
   void setResources(std::vector<shell::ResourceRef> resources) { resources_ = std::move(resources); }
   // The entry at the index; null outside the list.
   const shell::Resource* at(std::int32_t index) const;
+  // The entries from `start`, at most `count` of them (none past the end);
+  // a negative start or count fails the parameter check.
+  std::span<const shell::ResourceRef> slice(std::int32_t start, std::int32_t count) const;
 
  private:
   std::vector<shell::ResourceRef> resources_;

@@ -82,6 +82,10 @@ std::string RenderLocaleDate(double milliseconds, const std::string& locale, con
 // "(", ")" and ":" escaped too.
 std::string EscapeURLText(const std::string& text);
 
+// Rich text (a citation's, say) as sanitised HTML: the HTML utility's
+// RenderRichText of a text.
+std::string RichTextAsHtml(const std::string& rich);
+
 // A collation key as text: each byte of the ICU key (up to its terminating
 // 0) as the character of the same value, so keys order by code point (and
 // by UTF-8 byte) exactly as the collator orders their sources. None for an

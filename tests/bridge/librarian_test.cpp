@@ -105,6 +105,19 @@ const ScriptMethod kHostMethods[] = {
      [](ScriptHostObject& self, script::Arguments arguments) {
        return ScriptValue::hostObject(HostOf(self).library.bridge.librarianLocations(script::OptionalText(arguments, 0)));
      }},
+    // A list of the catalogue's entries of the IDs, given as one text
+    // separated by commas.
+    {"List", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       std::vector<std::string> ids;
+       std::string text = script::OptionalText(arguments, 0);
+       for (std::size_t at = 0; at <= text.size();) {
+         const std::size_t comma = std::min(text.find(',', at), text.size());
+         ids.push_back(text.substr(at, comma - at));
+         at = comma + 1;
+       }
+       return ScriptValue::hostObject(HostOf(self).library.bridge.librarianResources(ids));
+     }},
     {"Metadata", 1,
      [](ScriptHostObject&, script::Arguments arguments) {
        return ScriptValue::hostObject(VMetadata::fromXmlData(script::OptionalText(arguments, 0)));

@@ -2,10 +2,11 @@
 // fixture formats and sets catalogued by a file manager held in memory and a
 // catalogue of resources held in memory. The conformance scripts
 // tests/js/library_tools/*.js run here with `CitationFormats`,
-// `MetadataConverter`, `PericopeSets` and a `Host` of test controls as
-// globals.
+// `MetadataConverter`, `PericopeSets`, `MSXML`, `HTML` (the script
+// utilities' HTML) and a `Host` of test controls as globals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "bridge/citation_formats.h"
+#include "bridge/librarian_objects.h"
 #include "bridge/pericope_sets.h"
+#include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
 #include "core/com/component.h"
 #include "core/com/wide_str.h"
@@ -167,7 +170,16 @@ struct Library {
     catalogue.add(
         "MARC:DC", "Both", {"text.monograph"},
         Metadata("<marc-record>" + MarcBase64("The Marc Title") + "</marc-record>" + DublinCore("The Dublin Title")));
-    catalogue.add("DC:ONLY", "Dublin", {"text.monograph"}, Metadata(DublinCore("The Dublin Title")));
+    // Creators among other elements (one blank, one a contributor), and a
+    // front cover after another picture.
+    catalogue.add("DC:ONLY", "Dublin", {"text.monograph"},
+                  Metadata("<image type=\"spine\" path=\"spine.png\"/><image type=\"front-cover\" "
+                           "path=\"covers/front.jpg\"/><image type=\"front-cover\" path=\"other.jpg\"/>"
+                           "<dc-metadata><dc-element name=\"dc.title\">The Dublin Title</dc-element>"
+                           "<dc-element name=\"dc.creator\">Doe, Jane</dc-element>"
+                           "<dc-element name=\"dc.contributor\">Poe, Edgar</dc-element>"
+                           "<dc-element name=\"dc.creator\">  </dc-element>"
+                           "<dc-element name=\"dc.creator.editor\"> Roe, Richard </dc-element></dc-metadata>"));
     catalogue.add("NO:CITATION", "Bare", {"text.monograph"}, Metadata("<driver guid=\"d\"/>"));
     catalogue.add("NO:METADATA", "None", {"text.monograph"});
   }
@@ -258,6 +270,26 @@ const ScriptMethod kHostMethods[] = {
            static_cast<std::uint32_t>(script::IntegerArgument(arguments[0])), host.countCalls);
        return ScriptValue::hostObject(std::make_shared<bridge::VPericopes>(std::move(list)));
      }},
+    // A librarian list of the catalogue's records of the IDs (one text,
+    // separated by commas), null where the catalogue has none.
+    {"List", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       std::vector<shell::ResourceRef> records;
+       const std::string text = script::OptionalText(arguments, 0);
+       for (std::size_t at = 0; at <= text.size();) {
+         const std::size_t comma = std::min(text.find(',', at), text.size());
+         records.push_back(HostOf(self).library.catalogue.resourceForResourceID(text.substr(at, comma - at)));
+         at = comma + 1;
+       }
+       return ScriptValue::hostObject(std::make_shared<bridge::VLibrarianResources>(std::move(records)));
+     }},
+    // The record's metadata document; "" when there is none.
+    {"MetadataXml", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       const shell::ResourceRef record =
+           HostOf(self).library.catalogue.resourceForResourceID(script::OptionalText(arguments, 0));
+       return ScriptValue::string(record ? record->metadataXML() : std::string());
+     }},
     {"LogLines", 1,
      [](ScriptHostObject& self, script::Arguments arguments) {
        const std::string log = HostOf(self).log.text();
@@ -297,6 +329,7 @@ TEST_P(LibraryToolScript, Passes) {
     context.setGlobal("MetadataConverter", ScriptValue::hostObject(std::make_shared<bridge::VMetadataConverter>()));
     context.setGlobal("PericopeSets", ScriptValue::hostObject(sets));
     context.setGlobal("MSXML", ScriptValue::hostObject(std::make_shared<bridge::VMSXML>()));
+    context.setGlobal("HTML", ScriptValue::hostObject(std::make_shared<bridge::VHtmlUtil>()));
     context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<LibraryToolsHost>(library, log, formats, sets)));
     const auto prelude =
         context.evaluate(vestamar::test::readFileText(ScriptFolder() / ".." / "prelude.js"), "prelude.js");

@@ -1,8 +1,9 @@
 // The bibliography window over the fake toolkit and its fake web view, with
 // a collections store, a catalogue and citation formats of the test's own.
-// Records are read by pages as the program's are: ResourceID,
-// PreferredTitle, PathToFile and Locations on the record, the metadata
-// document through Application.Librarian.OpenResourceMetadata.
+// Records are what the program's are to pages: ResourceID, PreferredTitle,
+// PathToFile and Locations on the record, the metadata document through
+// Application.Librarian.OpenResourceMetadata, and all of it a slice at a
+// time through the librarian list's GetRecords.
 //
 // The fake web view runs no page: the window runs the test's scripts in
 // each new page (the kit and Bibliography.js, or a recording page).

@@ -13,8 +13,9 @@
 // the first style and author order.
 //
 // The model (Bibliography.*) needs no document; the drawing does, and is
-// skipped where there is none. Titles, authors and paths go in as text
-// nodes; a rendered citation through the kit's sanitising conversion.
+// skipped where there is none, and so are the citations. Titles, authors
+// and paths go in as text nodes; a rendered citation as the HTML the
+// program made of it through the script utilities' sanitising conversion.
 (function (global) {
   'use strict';
 
@@ -27,11 +28,15 @@
     collection: NOT_CHOSEN,
     style: FIRST_STYLE,
     sort: 'author',
-    // {id, title, titleSort, authors, authorSort, path, resource, document, cover}
+    // {index, id, title, titleSort, authors, authorSort, path, locations,
+    //  cover, citations}
     entries: [],
+    // The list object the entries were read from.
+    list: null,
     // The collection changed since it was read.
     stale: false,
-    // The reading under way: {list, count, at, entries}, or null.
+    // The reading under way: {list, count, at, entries, byIndex, fresh}, or
+    // null. A fresh one reads the entries; the others only citations.
     reading: null
   };
 
@@ -55,83 +60,17 @@
     return String(text).toLowerCase().replace(/^[\s!-\/:-@\[-`{-~\u2018-\u201f]+/, '').replace(/\s+/g, ' ');
   }
 
-  // The resource's metadata, parsed; null without any. The librarian
-  // answers its "metadata" element (whose "xml" is its text), so the paths
-  // below start anywhere.
-  function metadataDocument(id) {
+  // The citations in the format of the list's resources from `start`, one
+  // question for them all: each as HTML, or null where none renders; null
+  // when the format renders nothing.
+  function citations(format, list, start, count) {
     try {
-      var app = global.Application;
-      var metadata = app.Librarian.OpenResourceMetadata(id);
-      var root = metadata ? metadata.XML : null;
-      var xml = !root ? '' : typeof root === 'string' ? root : String(root.xml || '');
-      if (!xml) return null;
-      var document = app.MSXML.CreateDocument();
-      return document.loadXML(xml) ? document : null;
+      var formats = global.Application.CitationFormats;
+      var rendered = formats ? formats.RenderCitationsAsHTML(format, list, start, count) : null;
+      return rendered && typeof rendered.length === 'number' ? rendered : null;
     } catch (e) {
       return null;
     }
-  }
-
-  // What the metadata document says of the authors and the cover.
-  function readMetadata(document) {
-    var found = {authors: [], cover: ''};
-    if (!document) return found;
-    try {
-      var elements = document.selectNodes('//dc-metadata/dc-element');
-      for (var i = 0; i < elements.length; ++i) {
-        var element = elements.item(i);
-        var name = String(element.getAttribute('name') || '');
-        var text = String(element.text || '');
-        if (name.indexOf('dc.creator') === 0 && text) found.authors.push(text);
-      }
-      var cover = document.selectSingleNode("//image[@type='front-cover']");
-      if (cover) found.cover = String(cover.getAttribute('path') || '');
-    } catch (e) {
-      // A resource without readable metadata lists by its title alone.
-    }
-    return found;
-  }
-
-  // A renderer of the citation format; null when there is none.
-  function openRenderer(format) {
-    try {
-      var item = global.Application.CitationFormats.Item(format);
-      return item ? item.OpenRenderer() : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
-  // The resource's citation through the renderer: from its MARC record,
-  // else its Dublin Core metadata; '' when neither renders.
-  function citation(renderer, document) {
-    if (!renderer || !document) return '';
-    try {
-      var app = global.Application;
-      var data = null;
-      var marc = document.selectSingleNode('//marc-record');
-      if (marc) data = app.MetadataConverter.Convert('usmarc-base64', String(marc.text), 'citation-qel', 'basic');
-      if (!data) {
-        var dublinCore = document.selectSingleNode('//dc-metadata');
-        if (dublinCore) data = app.MetadataConverter.Convert('dc-qel', dublinCore, 'citation-qel', 'basic');
-      }
-      if (!data) return '';
-      renderer.Load(data);
-      var rendered = renderer.Render('bibliographic');
-      return rendered ? String(rendered) : '';
-    } catch (e) {
-      return '';
-    }
-  }
-
-  function locationsOf(resource) {
-    var paths = [];
-    try {
-      paths = Kit.strings(resource.Locations);
-    } catch (e) {
-      // None known.
-    }
-    return paths;
   }
 
   // "qelres://" + the file's path + "?" + the entry, as the program serves
@@ -151,29 +90,47 @@
     }
   }
 
-  // The entry of the list's resource at the index; null for none.
-  function readEntry(list, i) {
-    var resource = list.GetItem(i);
-    if (!resource) return null;
-    var id = String(resource.ResourceID);
-    var title = String(resource.PreferredTitle || id);
-    var sortable = list.GetSortableResourceTitle(i);
-    var titleSort = sortable && sortable.SortTitle ? String(sortable.SortTitle) : sortForm(title);
-    var document = metadataDocument(id);
-    var metadata = readMetadata(document);
-    var path = String(resource.PathToFile || '');
-    return {
-      id: id,
-      title: title,
-      titleSort: sortForm(titleSort),
-      authors: metadata.authors,
-      // Without authors a resource sorts before every author.
-      authorSort: metadata.authors.length ? sortForm(metadata.authors.join('; ')) : ' ',
-      path: path,
-      resource: resource,
-      document: document,
-      cover: coverUrl(path, metadata.cover)
-    };
+  function texts(list) {
+    var all = [];
+    if (list && typeof list.length === 'number') {
+      for (var i = 0; i < list.length; ++i) all.push(String(list[i]));
+    }
+    return all;
+  }
+
+  // The entries of the list's resources from `start`, read in one question:
+  // each record is [ID, title, sort title, file, authors, cover, files].
+  function readEntries(list, start, count) {
+    var records = null;
+    try {
+      records = list.GetRecords(start, count);
+    } catch (e) {
+      // A list that cannot be read lists nothing.
+    }
+    var entries = [];
+    for (var i = 0; records && i < records.length; ++i) {
+      var record = records[i];
+      if (!record) continue;
+      var id = String(record[0]);
+      var title = String(record[1] || id);
+      var authors = texts(record[4]);
+      var path = String(record[3] || '');
+      entries.push({
+        index: start + i,
+        id: id,
+        title: title,
+        titleSort: sortForm(record[2] ? String(record[2]) : sortForm(title)),
+        authors: authors,
+        // Without authors a resource sorts before every author.
+        authorSort: authors.length ? sortForm(authors.join('; ')) : ' ',
+        path: path,
+        locations: texts(record[6]),
+        cover: coverUrl(path, String(record[5] || '')),
+        // By citation format: the rendered citation's HTML, or null.
+        citations: {}
+      });
+    }
+    return entries;
   }
 
   function compareText(a, b) { return a < b ? -1 : a > b ? 1 : 0; }
@@ -197,7 +154,11 @@
     return made;
   }
 
-  function drawEntry(entry, style, renderer) {
+  function isCitationFormat(style) {
+    return style !== 'styleCoverCatalog' && style !== 'styleTitlesOnly' && style !== 'styleLocations';
+  }
+
+  function drawEntry(entry, style) {
     var item = element('div', 'bibliography-entry');
     if (style === 'styleCoverCatalog') {
       if (entry.cover) {
@@ -212,13 +173,15 @@
       item.appendChild(element('div', 'bibliography-title', entry.title));
     } else if (style === 'styleLocations') {
       item.appendChild(element('div', 'bibliography-title', entry.title));
-      var paths = locationsOf(entry.resource);
-      for (var i = 0; i < paths.length; ++i) item.appendChild(element('div', 'bibliography-location', paths[i]));
+      for (var i = 0; i < entry.locations.length; ++i) {
+        item.appendChild(element('div', 'bibliography-location', entry.locations[i]));
+      }
     } else {
-      var rendered = citation(renderer, entry.document);
-      if (rendered) {
+      var rendered = entry.citations[style];
+      if (typeof rendered === 'string') {
         var cited = element('div', 'bibliography-citation');
-        Kit.setRichText(cited, rendered);
+        // Already through the script utilities' sanitising conversion.
+        cited.innerHTML = rendered;
         item.appendChild(cited);
       } else {
         item.appendChild(element('div', 'bibliography-citation kit-note', entry.title));
@@ -234,13 +197,9 @@
     while (list.firstChild) list.removeChild(list.firstChild);
     var empty = Kit.byId('empty');
     if (empty) empty.className = state.collection === NOT_CHOSEN ? 'kit-note' : 'kit-note kit-hidden';
-    // One renderer for the whole list: each entry loads its data into it.
-    var fixed = state.style === 'styleCoverCatalog' || state.style === 'styleTitlesOnly' ||
-        state.style === 'styleLocations';
-    var renderer = fixed || !state.entries.length ? null : openRenderer(state.style);
-    for (var i = 0; i < state.entries.length; ++i) {
-      list.appendChild(drawEntry(state.entries[i], state.style, renderer));
-    }
+    var fragment = document.createDocumentFragment();
+    for (var i = 0; i < state.entries.length; ++i) fragment.appendChild(drawEntry(state.entries[i], state.style));
+    list.appendChild(fragment);
   }
 
   function tellWindow() {
@@ -252,42 +211,88 @@
   }
 
   // The list brought in line with the choices: the collection read again
-  // when it changed, then sorted and drawn, and the window told. In a real
+  // when it changed, the citations of a format rendered when the style
+  // asks for them, then sorted and drawn, and the window told. In a real
   // page this runs after the window's call has returned, and a collection
-  // is read SLICE resources a turn, so the page keeps answering the window
-  // however large the collection.
-  var SLICE = 100;
+  // is read SLICE resources a turn (one question for their records, one for
+  // their citations), so the page keeps answering the window however large
+  // the collection.
+  var SLICE = 200;
   var pending = null;
   function deferred() { return !!global.document && typeof global.setTimeout === 'function'; }
+  // The format of the style, when it is one and there is a document to draw
+  // its citations in.
+  function drawnFormat() {
+    return global.document && isCitationFormat(state.style) ? state.style : null;
+  }
+  // The style's format, when the listed entries lack its citations.
+  function missingCitations(entries) {
+    if (!drawnFormat()) return null;
+    for (var i = 0; i < entries.length; ++i) {
+      if (!Object.prototype.hasOwnProperty.call(entries[i].citations, state.style)) return state.style;
+    }
+    return null;
+  }
   function refresh() {
     pending = null;
-    if (!state.stale) {
+    if (state.stale) {
+      state.stale = false;
+      var list = openList(state.collection);
+      begin({list: list, count: list ? Number(list.Count) || 0 : 0, at: 0, entries: [], byIndex: {}, fresh: true});
+    } else if (!state.reading) {
       finish();
-      return;
     }
-    state.stale = false;
-    var list = openList(state.collection);
-    var reading = {list: list, count: list ? Number(list.Count) || 0 : 0, at: 0, entries: []};
+    // Else the reading under way finishes with the choices then in force.
+  }
+  function begin(reading) {
     state.reading = reading;
+    if (!reading.fresh) {
+      for (var i = 0; i < reading.entries.length; ++i) reading.byIndex[reading.entries[i].index] = reading.entries[i];
+    }
     readSlice(reading);
   }
   function readSlice(reading) {
     // A later choice has replaced this reading.
     if (state.reading !== reading) return;
     var end = deferred() ? Math.min(reading.count, reading.at + SLICE) : reading.count;
-    for (; reading.at < end; ++reading.at) {
-      var entry = readEntry(reading.list, reading.at);
-      if (entry) reading.entries.push(entry);
+    if (end > reading.at) {
+      var count = end - reading.at;
+      if (reading.fresh) {
+        var read = readEntries(reading.list, reading.at, count);
+        for (var i = 0; i < read.length; ++i) {
+          reading.entries.push(read[i]);
+          reading.byIndex[read[i].index] = read[i];
+        }
+      }
+      // The format of the style in force now; a change of style later is
+      // made good when the reading ends.
+      var format = drawnFormat();
+      if (format) {
+        var cited = citations(format, reading.list, reading.at, count) || [];
+        for (var at = reading.at; at < end; ++at) {
+          var entry = reading.byIndex[at];
+          if (!entry) continue;
+          var rendered = cited[at - reading.at];
+          entry.citations[format] = typeof rendered === 'string' ? rendered : null;
+        }
+      }
+      reading.at = end;
     }
     if (reading.at < reading.count) {
       global.setTimeout(function () { readSlice(reading); }, 0);
       return;
     }
     state.reading = null;
+    state.list = reading.list;
     state.entries = reading.entries;
     finish();
   }
   function finish() {
+    if (state.list && missingCitations(state.entries)) {
+      var list = state.list;
+      begin({list: list, count: Number(list.Count) || 0, at: 0, entries: state.entries, byIndex: {}, fresh: false});
+      return;
+    }
     sortEntries(state.entries, state.sort);
     draw();
     tellWindow();
