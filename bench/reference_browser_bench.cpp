@@ -2,7 +2,8 @@
 // Strong's dictionaries from Debian's SWORD packages; skipped without them or
 // a display), in the program on GTK: from Return in the search field with
 // Strong's Greek chosen and "G25" typed to the first row in the results
-// table ("first_row_ms") and to the last row, once the search is over.
+// table ("first_row_ms") and to the last row (the table's last growth before
+// the search is over).
 // Goals: first row 50 ms or less, last row 150 ms or less.
 #include <benchmark/benchmark.h>
 
@@ -60,16 +61,24 @@ std::optional<Search> Run(Browser& browser, const std::string& reference) {
   const Clock::time_point start = Clock::now();
   browser.searchFieldAction();
   std::optional<Clock::time_point> first;
+  Clock::time_point last = start;
+  std::size_t seen = 0;
+  // The search ends a settling time after its last result; the last row is
+  // the time the table last grew.
   const bool ended = bench_support::RunUntil(
       [&] {
-        if (!first && ShownRows(browser) > 0) first = Clock::now();
+        const std::size_t rows = ShownRows(browser);
+        if (rows > seen) {
+          seen = rows;
+          last = Clock::now();
+          if (!first) first = last;
+        }
         return !browser.isSearching();
       },
       std::chrono::seconds(60));
-  const std::size_t rows = ShownRows(browser);
-  if (!ended || !first || rows == 0) return std::nullopt;
+  if (!ended || !first || seen == 0) return std::nullopt;
   return Search{std::chrono::duration<double, std::milli>(*first - start).count(),
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count(), rows};
+                std::chrono::duration<double, std::milli>(last - start).count(), seen};
 }
 
 void BM_ReferenceBrowserStrongsG25(benchmark::State& state) {
