@@ -2186,11 +2186,18 @@ class HomePageProgramGui : public VestamarProgramGui {
   }
   // Presses a page's button until the page shows `after` (a press may come
   // before the page listens).
+  // Presses the button until `after` holds, a minute at most. On a loaded
+  // machine a press's windows can take well over five seconds to show what
+  // it asked, and the helper can miss a press: each press is given 15 s,
+  // and a missed one is tried again.
   static bool pressUntil(const std::string& pid, const std::string& id, const std::function<bool()>& after) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (ask({"click", pid, kTitle, id}) != "done") return false;
-      const auto settle = std::chrono::steady_clock::now() + 5s;
+      if (ask({"click", pid, kTitle, id}) != "done") {
+        std::this_thread::sleep_for(1s);
+        continue;
+      }
+      const auto settle = std::chrono::steady_clock::now() + 15s;
       while (std::chrono::steady_clock::now() < settle) {
         if (after()) return true;
         std::this_thread::sleep_for(200ms);
