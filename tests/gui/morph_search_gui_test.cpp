@@ -211,8 +211,8 @@ class MorphSearchGuiTest : public vestamar::gui::GtkToolkitTest {
 };
 
 TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
-  // A finite verb (person 1, 2 or 3) in the present tense and indicative mood.
-  static constexpr const char* kPicked = "[=V[123]?P??I*]";
+  // A verb in the present tense and indicative mood.
+  static constexpr const char* kPicked = "[=V??P?I*]";
   dialog_ = std::make_unique<searchui::VMorphBibleSearchController>(
       searchui::MorphSearchServices{*toolkit_, defaults_, notifications_, morphology_, dataTypes_, tools_, nullptr,
                                     [this](searchui::SearchAgentDelegate* delegate) {
