@@ -36,8 +36,9 @@ TEST(MorphPickerPages, CommittedPagesAreWhatTheSchemeTablesMake) {
   }
   EXPECT_TRUE(made.count("hvr-morph-el.html"));
   // No page is left over from a scheme the engine no longer has.
-  for (const fs::directory_entry& entry : fs::directory_iterator(PagesFolder()))
+  for (const fs::directory_entry& entry : fs::directory_iterator(PagesFolder())) {
     if (entry.path().extension() == ".html") EXPECT_TRUE(made.count(entry.path().filename().string())) << entry.path();
+  }
 }
 
 TEST(MorphPickerPages, TheBibleToolsIndexNamesEveryPage) {
