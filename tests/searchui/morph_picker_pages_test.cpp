@@ -83,6 +83,11 @@ class PickerScript : public ::testing::Test {
     return answer.value().isString() ? answer.value().asString() : "not a string";
   }
 
+  static bool isShown(platform::ScriptEngine& engine, int group) {
+    const platform::ScriptResult answer = engine.evaluate("Picker.isShown(" + std::to_string(group) + ")", "shown");
+    return !answer.failed() && answer.value().isBoolean() && answer.value().asBoolean();
+  }
+
   web::FakePageHost host{[](const std::string&) {}};
 };
 
@@ -195,10 +200,7 @@ TEST_F(PickerScript, TheGeneratedPagesPlaceEachFeatureWhereItsSchemeHasIt) {
 TEST_F(PickerScript, OnlyTheTickedPartsOfSpeechsGroupsAreShown) {
   platform::ScriptEngine& engine =
       load(InlineScript(vestamar::test::readFileText(PagesFolder() / "hvr-morph-el.html")));
-  auto shown = [&](int group) {
-    const platform::ScriptResult answer = engine.evaluate("Picker.isShown(" + std::to_string(group) + ")", "shown");
-    return !answer.failed() && answer.value().isBoolean() && answer.value().asBoolean();
-  };
+  auto shown = [&](int group) { return isShown(engine, group); };
   // Case 1, tense 5.
   EXPECT_TRUE(shown(1) && shown(5));
   ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'P', true)", "tick").failed());
@@ -215,10 +217,7 @@ TEST_F(PickerScript, OnlyTheTickedPartsOfSpeechsGroupsAreShown) {
 TEST_F(PickerScript, TheSecondarysGroupsStayShown) {
   platform::ScriptEngine& engine =
       load(InlineScript(vestamar::test::readFileText(PagesFolder() / "hvr-morph-he.html")));
-  auto shown = [&](int group) {
-    const platform::ScriptResult answer = engine.evaluate("Picker.isShown(" + std::to_string(group) + ")", "shown");
-    return !answer.failed() && answer.value().isBoolean() && answer.value().asBoolean();
-  };
+  auto shown = [&](int group) { return isShown(engine, group); };
   ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'P', true)", "tick").failed());
   EXPECT_FALSE(shown(4));
   EXPECT_TRUE(shown(10) && shown(15));
