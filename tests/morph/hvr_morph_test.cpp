@@ -195,7 +195,7 @@ TEST(HvrCompareAgreeTest, GreekOperations) {
   const auto conjAC = Parsed<CHvrMorph>(u"hvr-morph+el.CAC");
   const auto stop1 = Parsed<CHvrMorph>(u"hvr-morph+el.S1");
   const auto stop2 = Parsed<CHvrMorph>(u"hvr-morph+el.S2");
-  // Finite verb: person, number, tense, voice, (5), mood; participle: gender at 6, case at 8.
+  // Finite verb: person, number, tense, voice, mood; participle: mood at 5, gender at 6, case at 8.
   const auto finite = Parsed<CHvrMorph>(u"hvr-morph+el.V3sPAI");
   const auto finitePlural = Parsed<CHvrMorph>(u"hvr-morph+el.V3pPAI");
   const auto participle = Parsed<CHvrMorph>(u"hvr-morph+el.VPAPmsn");
