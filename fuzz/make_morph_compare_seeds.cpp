@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
       {"wyq", 3, "wyq-morph+el.N\x01" "wyq-morph+el.V\x01" "equal"},
       {"hvr_suffix", 4, "hvr-morph+he.ncfsc+S3mp\x01" "hvr-morph+he.ncfsa\x01" "agree:gender:left-use-suffix:number"},
       {"hvr_greek", 4, "hvr-morph+el.VPAPmsn\x01" "hvr-morph+el.Nmsn\x01" "agree:n-c"},
+      // The picker pages' codes: a Greek verb pattern, a Hebrew one opening its secondary.
+      {"hvr_greek_pattern", 4, "hvr-morph+el.V3sPAI\x01" "hvr-morph+el.V??P?I*\x01" "equal"},
+      {"hvr_open_secondary", 4, "hvr-morph+he.vqw3ms+S3msVv\x01" "hvr-morph+he.v*+*S3?pEhVv\x01" "equal"},
       {"mr", 5, "mr-morph+el.N\x01" "mr-morph+el.N\x01" "agree:equal"},
       {"sedra", 6, "sedra.n+S1*\x01" "sedra.n+\x01" "agree:right-suffix-include:equal"},
       {"empty", 2, "js.\x01"},

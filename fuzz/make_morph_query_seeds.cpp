@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
       "[\xE2\x80\xAB\xD7\x90\xD7\x95\xD7\xA8\xE2\x80\xAC=]",  // a Hebrew lemma between directional marks
       "[a{1}=x] [b{2}=y]",
       "[=a[b]c]",
+      "[=V??P?I*] [\xE1\xBC\x80\xCE\xB3\xCE\xB1\xCF\x80\xCE\xAC\xCF\x89=V????P*]",  // the picker's codes, one with a lemma
+      "[=v*+*S3?pEhVv, ?*+*S?f]",
       "[=a[x=y]]",
       "{he}\xD7\x90\xD7\x95\xD7\xA8{/}",
       "{/}",

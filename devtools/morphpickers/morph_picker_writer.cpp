@@ -47,7 +47,8 @@ const std::vector<Scheme>& Schemes() {
        [] { return std::cref(HvrAgreeOperations(2)); }, [] { return &HvrSchemeFields(2); }},
       {"js-morph+el", &CJsMorph::GetPartOfSpeechFromLetter, &JsAgreeOperations, [] { return &JsSchemeFields(); }},
       {"mr-morph+el", &CMrMorph::GetPartOfSpeechFromLetter, &MrAgreeOperations, [] { return &MrSchemeFields(); }},
-      {"s3morph", &CSedraMorph::GetPartOfSpeechFromLetter, &SedraAgreeOperations},
+      {"s3morph", &CSedraMorph::GetPartOfSpeechFromLetter, &SedraAgreeOperations,
+       [] { return &SedraSchemeFields(); }},
       {"wyq-morph+el", &CWyqMorph::GetPartOfSpeechFromLetter, &WyqAgreeOperations,
        [] { return &WyqSchemeFields(); }},
   };
@@ -184,7 +185,27 @@ std::string Description(const Scheme& scheme) {
     for (const MorphUtil::FieldValue& value : field->values) rows.emplace_back(Utf8Letter(value.letter), value.label);
     groups += ",\n    {\"name\": " + JsonString(field->name) + ", \"values\": [\n" + ValueList(rows) + "\n    ]}";
   }
+  // The secondary's features follow, each segment's in element order.
+  std::string segments;
+  std::size_t group = used.size();
+  if (scheme.fields) {
+    for (const MorphUtil::SegmentFields& segment : scheme.fields()->segments) {
+      std::string at;
+      for (const MorphUtil::SchemeField& field : segment.fields) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const MorphUtil::FieldValue& value : field.values) rows.emplace_back(Utf8Letter(value.letter), value.label);
+        groups += ",\n    {\"name\": " + JsonString(field.name) + ", \"values\": [\n" + ValueList(rows) + "\n    ]}";
+        at += (at.empty() ? "" : ", ") + std::to_string(++group);
+      }
+      segments += std::string(segments.empty() ? "\n" : ",\n") + "      {\"letter\": " +
+                  JsonString(Utf8Letter(segment.letter)) + ", \"groups\": [" + at + "]}";
+    }
+  }
   std::string text = "{\n  \"dataType\": " + JsonString(scheme.dataType) + ",\n  \"positions\": [\n" + groups + "\n  ]";
+  if (scheme.fields && scheme.fields()->hasSecondary) {
+    text += ",\n  \"secondary\": {\"open\": " + JsonString(unicode::Utf8(std::u16string(MorphUtil::kOpenSecondary))) +
+            ", \"segments\": [" + segments + (segments.empty() ? "]}" : "\n  ]}");
+  }
   if (layouts.empty()) return text + "\n}";
 
   // Per layout the group of each position after the first.

@@ -1,15 +1,17 @@
 // The morphological search dialog over GTK and a real web view under a real X
 // server, as a screen reader drives it: the target pop-up names the tagged
 // Greek Bible, the Greek picker page loads from the program's data, ticks
-// in it (verb, present, indicative) and Add to Search append the item, two
-// letters in the form field fill the word list, and Search hands the query
-// to the results window.
+// in it (verb, present, indicative), two letters of the lemma and a word
+// picked from the list make the item Add to Search appends, two letters in
+// the form field fill the word list, and Search hands the query to the
+// results window.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -96,8 +98,9 @@ class DataSources final : public shell::urls::UrlSources {
   fs::path systemData() const override { return PickerTools::DataFolder(); }
 };
 
-// Answers the index terms of the tagged Greek Bible that begin with the
-// typed text, a moment after the search starts, as an agent does.
+// Answers the index terms of the tagged Greek Bible's field that begin with
+// the typed text, in the index's order, a moment after the search starts, as
+// an agent does.
 class TermAgent final : public searchui::SearchAgent {
  public:
   TermAgent(platform::EventLoop& loop, searchui::SearchAgentDelegate* delegate) : loop_(loop), delegate_(delegate) {}
@@ -109,9 +112,17 @@ class TermAgent final : public searchui::SearchAgent {
   }
   void setDelegate(searchui::SearchAgentDelegate* delegate) override { delegate_ = delegate; }
   Strings topicResultsForResourceID(const std::string&) override {
+    const std::size_t id = query_.find("auto1");
+    const std::size_t open = id == std::string::npos ? id : query_.find('>', id);
+    const std::size_t star = query_.find("*</term>");
+    if (open == std::string::npos || star == std::string::npos || star < open) return {};
+    const std::string typed = query_.substr(open + 1, star - open - 1);
+    const bool lemma = query_.find("name=\"lemma\"") != std::string::npos || query_.find("name='lemma'") != std::string::npos;
+    static const Strings kLemmas = {"ἀγαπάω", "ἀγάπη", "θεός", "λόγος"};
+    static const Strings kForms = {"ἀγαπῶν", "θεόν", "λόγον", "λόγος"};
     Strings found;
-    for (const char* term : {"λόγον", "λόγος", "ἀγαπάω"})
-      if (query_.find(std::string(term).substr(0, 4) + "*") != std::string::npos) found.push_back(term);
+    for (const std::string& term : lemma ? kLemmas : kForms)
+      if (term.rfind(typed, 0) == 0) found.push_back(term);
     return found;
   }
   std::int64_t totalResultCount() const override { return 0; }
@@ -211,8 +222,9 @@ class MorphSearchGuiTest : public vestamar::gui::GtkToolkitTest {
 };
 
 TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
-  // A finite verb (person 1, 2 or 3) in the present tense and indicative mood.
-  static constexpr const char* kPicked = "[=V[123]?P??I*]";
+  // The lemma picked from the word list with a verb in the present tense and
+  // indicative mood.
+  static constexpr const char* kPicked = "[ἀγαπάω=V??P?I*]";
   dialog_ = std::make_unique<searchui::VMorphBibleSearchController>(
       searchui::MorphSearchServices{*toolkit_, defaults_, notifications_, morphology_, dataTypes_, tools_, nullptr,
                                     [this](searchui::SearchAgentDelegate* delegate) {
@@ -231,6 +243,19 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
     steps.push_back(AskUntil({"click", Pid(), title, "#pick-5-P"}, "done"));
     steps.push_back(AskUntil({"click", Pid(), title, "#pick-7-I"}, "done"));
     steps.push_back(AskUntil({"checked", Pid(), title, "#pick-7-I"}, "checked"));
+    // Two letters of the lemma list its words; the user picks one.
+    steps.push_back(AskHelper({"set-text", Pid(), title, "lemmaField", "ἀγ"}));
+    steps.push_back(AskUntil({"cells-in", Pid(), title, "wordlistTable"}, "ἀγαπάω\nἀγάπη"));
+    // A click on the first row, as the user picks it.
+    const std::string box = AskHelper({"cell-box", Pid(), title, "wordlistTable", "0"});
+    int x = 0, y = 0, width = 0, height = 0;
+    if (std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) {
+      steps.push_back(
+          AskHelper({"mouse", std::to_string(x + width / 2) + "," + std::to_string(y + height / 2), "b1c"}));
+    } else {
+      steps.push_back("no cell box: " + box);
+    }
+    steps.push_back(AskUntil({"text-in", Pid(), title, "lemmaField"}, "ἀγαπάω"));
     steps.push_back(AskHelper({"click", Pid(), title, "addToSearchButton"}));
     steps.push_back(AskUntil({"text-in", Pid(), title, "searchField"}, kPicked));
     steps.push_back(AskHelper({"set-text", Pid(), title, "formField", "λό"}));
@@ -249,13 +274,16 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
 
   ASSERT_TRUE(stepsEnded);
   EXPECT_EQ(steps, (Strings{"All Available Bibles with Greek Morphology", "done", "checked", "done", "done", "checked",
-                            "done", kPicked, "done",
+                            "done", "ἀγαπάω\nἀγάπη", "done", "ἀγαπάω", "done", kPicked, "done",
                             "λόγον\nλόγος", "done", "enabled", "done"}));
   ASSERT_EQ(windows_.results.agent.queries.size(), 1u);
   const std::string& query = windows_.results.agent.queries.front();
   EXPECT_EQ(windows_.results.style, 3);
   EXPECT_NE(query.find(std::string("<original-query>") + kPicked + "</original-query>"), std::string::npos) << query;
   EXPECT_NE(query.find("TEST:GNT"), std::string::npos) << query;
+  // The item's lemma and code reach the query the results window searches.
+  EXPECT_NE(query.find("ἀγαπάω"), std::string::npos) << query;
+  EXPECT_NE(query.find("V??P?I*"), std::string::npos) << query;
   EXPECT_NE(query.find("bible.64"), std::string::npos) << query;
 }
 

@@ -3293,4 +3293,30 @@ TEST_F(HomePageProgramGui, FeedsFromAServerFillTheNewsAndAlertsComeAsTips) {
   EXPECT_EQ(waitForExit(program_), 0);
 }
 
+// The Search menu over a library without a morphologically tagged Bible, as
+// a screen reader reads it once opened: the four morphological searches are
+// disabled, the Bible search is not. Over ./scripts/run's whole library
+// with VESTAMAR_SAMPLE_LIBRARY (label "sample") the same holds.
+TEST_F(VestamarProgramGui, TheMorphologicalSearchesStayDisabledWithoutATaggedBible) {
+  useWholeOrExcerptLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.", 120s)) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (ask({"active", pid, kjv}) == "-" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(ask({"click", pid, kjv, "Search"}), "done") << log();
+  std::string bible;
+  for (int i = 0; i < 100 && bible != "enabled"; ++i) {
+    bible = ask({"state", pid, kjv, "BibleSearch"});
+    if (bible != "enabled") std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(bible, "enabled");
+  for (const char* item : {"GreekMorphSearch", "HebrewMorphSearch", "AramaicMorphSearch", "SyriacMorphSearch"})
+    EXPECT_EQ(ask({"state", pid, kjv, item}), "disabled") << item;
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 }  // namespace

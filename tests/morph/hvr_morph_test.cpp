@@ -195,7 +195,7 @@ TEST(HvrCompareAgreeTest, GreekOperations) {
   const auto conjAC = Parsed<CHvrMorph>(u"hvr-morph+el.CAC");
   const auto stop1 = Parsed<CHvrMorph>(u"hvr-morph+el.S1");
   const auto stop2 = Parsed<CHvrMorph>(u"hvr-morph+el.S2");
-  // Finite verb: person, number, tense, voice, (5), mood; participle: gender at 6, case at 8.
+  // Finite verb: person, number, tense, voice, mood; participle: mood at 5, gender at 6, case at 8.
   const auto finite = Parsed<CHvrMorph>(u"hvr-morph+el.V3sPAI");
   const auto finitePlural = Parsed<CHvrMorph>(u"hvr-morph+el.V3pPAI");
   const auto participle = Parsed<CHvrMorph>(u"hvr-morph+el.VPAPmsn");
@@ -215,6 +215,80 @@ TEST(HvrCompareAgreeTest, GreekOperations) {
   EXPECT_EQ(HvrCompareAgree(*participle, *noun, MakeText(u"g"), 0), 1);
   EXPECT_EQ(HvrCompareAgree(*participle, *noun, MakeText(u"n-c"), 2), 1);
   EXPECT_EQ(HvrCompareAgree(*participle, *nounGen, MakeText(u"n-c"), 0), 0);
+}
+
+// A Greek verb's mood stands at position 5 in every shape a text writes:
+// finite (six letters), participle (seven) and infinitive (four). Position 6
+// holds a finite verb's padding and a participle's gender, so a mood read
+// there would make an indicative agree with a subjunctive.
+TEST(HvrCompareAgreeTest, GreekVerbMoodInEveryShape) {
+  struct Case {
+    std::u16string_view left;
+    std::u16string_view right;
+    std::u16string_view operation;
+    uint32_t flags;
+    int agree;
+  };
+  const Case cases[] = {
+      {u"V3sPAI", u"V3sPAS", u"verb-mood", 0, 0},
+      {u"V3sPAI", u"V1pAAI", u"verb-m", 2, 1},
+      {u"VPAPmsn", u"VPAPfpg", u"verb-mood", 2, 1},
+      // A participle's mood is "P"; a finite verb's "I": their genders are
+      // no part of it.
+      {u"VPAPmsn", u"V3sPAI", u"verb-mood", 0, 0},
+      {u"VPAN", u"VAAN", u"verb-mood", 2, 1},
+      {u"VPAN", u"V3sPAI", u"verb-mood", 0, 0},
+      // Gender stays at 6 for a participle.
+      {u"VPAPmsn", u"VPAPfsn", u"verb-gender", 0, 0},
+      {u"VPAPmsn", u"VAMPmpd", u"verb-gender", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.left) + " " + Utf8(c.right) + " " + Utf8(c.operation));
+    const auto left = Parsed<CHvrMorph>(std::u16string(u"hvr-morph+el.") + std::u16string(c.left));
+    const auto right = Parsed<CHvrMorph>(std::u16string(u"hvr-morph+el.") + std::u16string(c.right));
+    EXPECT_EQ(HvrCompareAgree(*left, *right, MakeText(c.operation), c.flags), c.agree);
+  }
+}
+
+// The picker pages' codes over the shapes a tagged text holds. Greek: the
+// code for "verb, present, indicative" finds present indicatives of every
+// verb shape. Hebrew: a code that opens its secondary ("+*") also finds
+// words with a suffix; one that does not finds only words without.
+TEST(HvrCompareTest, PickerCodesMatchTheWordsTheyName) {
+  struct Case {
+    std::u16string_view pattern;
+    std::u16string_view code;
+    bool equal;
+  };
+  const Case cases[] = {
+      {u"hvr-morph+el.V??P?I*", u"hvr-morph+el.V3sPAI", true},
+      {u"hvr-morph+el.V??P?I*", u"hvr-morph+el.V1pPMI", true},
+      {u"hvr-morph+el.V??P?I*", u"hvr-morph+el.V3sPAS", false},
+      {u"hvr-morph+el.V??P?I*", u"hvr-morph+el.V3sAAI", false},
+      {u"hvr-morph+el.V??P?I*", u"hvr-morph+el.VPAPmsn", false},
+      {u"hvr-morph+el.V????P*", u"hvr-morph+el.VPAPmsn", true},
+      {u"hvr-morph+el.V????N*", u"hvr-morph+el.VPAN", true},
+      {u"hvr-morph+el.V????N*", u"hvr-morph+el.V3sPAI", false},
+      {u"hvr-morph+he.vq*", u"hvr-morph+he.vqp3ms", true},
+      {u"hvr-morph+he.vq*", u"hvr-morph+he.vqp3ms+S3ms", false},
+      {u"hvr-morph+he.vq*+*", u"hvr-morph+he.vqp3ms+S3ms", true},
+      {u"hvr-morph+he.vq*+*", u"hvr-morph+he.vqp3ms", true},
+      {u"hvr-morph+he.n*+*S3?p", u"hvr-morph+he.ncmsc+S3mp", true},
+      {u"hvr-morph+he.n*+*S3?p", u"hvr-morph+he.ncmsc+S3ms", false},
+      {u"hvr-morph+he.n*+*S3?p", u"hvr-morph+he.ncmsa", false},
+      {u"hvr-morph+he.?*+*Eh", u"hvr-morph+he.ncmsa+Eh", true},
+      {u"hvr-morph+he.?*+*Eh", u"hvr-morph+he.ncmsaXh", true},
+      {u"hvr-morph+he.v*+*Vv", u"hvr-morph+he.vqw3ms+Vv", true},
+      {u"hvr-morph+he.v*+*Vv", u"hvr-morph+he.vqw3ms", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.pattern) + " " + Utf8(c.code));
+    const auto code = Parsed<CHvrMorph>(c.code);
+    const auto pattern = Parsed<CHvrMorph>(c.pattern);
+    MorphCompareOutcome outcome;
+    HvrCompare(*code, *pattern, outcome);
+    EXPECT_EQ(outcome.equal != 0, c.equal);
+  }
 }
 
 TEST(HvrCompareAgreeTest, HebrewOperationsAndSuffix) {

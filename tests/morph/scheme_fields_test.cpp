@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "morph/agree/scheme_fields.h"
 #include "morph/schemes/fr_morph.h"
@@ -34,6 +35,20 @@ std::string Decode(const SchemeFields& fields, std::u16string_view text, std::st
     if (!element || !element->IsSingleLetter() || element->letters[0] == u'-') return "none";
     const char* label = LabelOf(field, element->letters[0]);
     return label ? label : "unlabelled " + Utf8(std::u16string_view(element->letters, 1));
+  }
+  // The secondary's features: the suffix's through the suffix elements the
+  // agreement reads, the endings through their operations.
+  if constexpr (requires { code.GetSuffixElement(0u); }) {
+    for (const SegmentFields& segment : fields.segments) {
+      for (const SchemeField& field : segment.fields) {
+        if (field.name != name) continue;
+        const MorphElement* element =
+            segment.letter == u'S' ? code.GetSuffixElement(field.operation) : code.GetAgreeElement(field.operation);
+        if (!element || !element->IsSingleLetter() || element->letters[0] == u'x') return "none";
+        const char* label = LabelOf(field, element->letters[0]);
+        return label ? label : "unlabelled " + Utf8(std::u16string_view(element->letters, 1));
+      }
+    }
   }
   return "no field";
 }
@@ -97,16 +112,20 @@ TEST(SchemeFields, TheParsersLettersHaveTheTablesLabels) {
       {&greek, u"hvr-morph+el.Nmsn", "Gender", "masculine"},
       {&greek, u"hvr-morph+el.Nmsn", "Number", "singular"},
       {&greek, u"hvr-morph+el.Nmsn", "Case", "nominative"},
-      {&greek, u"hvr-morph+el.V1pFMxSxx", "Person", "first"},
-      {&greek, u"hvr-morph+el.V1pFMxSxx", "Number", "plural"},
-      {&greek, u"hvr-morph+el.V1pFMxSxx", "Tense", "future"},
-      {&greek, u"hvr-morph+el.V1pFMxSxx", "Voice", "middle"},
-      {&greek, u"hvr-morph+el.V1pFMxSxx", "Mood", "subjunctive"},
+      {&greek, u"hvr-morph+el.V1pFMS", "Person", "first"},
+      {&greek, u"hvr-morph+el.V1pFMS", "Number", "plural"},
+      {&greek, u"hvr-morph+el.V1pFMS", "Tense", "future"},
+      {&greek, u"hvr-morph+el.V1pFMS", "Voice", "middle"},
+      {&greek, u"hvr-morph+el.V1pFMS", "Mood", "subjunctive"},
       // A participle: seven letters, completed to nine.
       {&greek, u"hvr-morph+el.VPAPmsn", "Tense", "present"},
       {&greek, u"hvr-morph+el.VPAPmsn", "Gender", "masculine"},
       {&greek, u"hvr-morph+el.VPAPmsn", "Number", "singular"},
       {&greek, u"hvr-morph+el.VPAPmsn", "Case", "nominative"},
+      {&greek, u"hvr-morph+el.VPAPmsn", "Mood", "participle"},
+      // An infinitive: four letters, completed to nine.
+      {&greek, u"hvr-morph+el.VAAN", "Tense", "aorist"},
+      {&greek, u"hvr-morph+el.VAAN", "Mood", "infinitive"},
       {&hebrew, u"hvr-morph+he.ncmsa", "Noun type", "common"},
       {&hebrew, u"hvr-morph+he.ncmsa", "Gender", "masculine"},
       {&hebrew, u"hvr-morph+he.ncmsa", "State", "absolute"},
@@ -119,6 +138,18 @@ TEST(SchemeFields, TheParsersLettersHaveTheTablesLabels) {
       {&hebrew, u"hvr-morph+he.pp3fs", "Gender", "feminine"},
       {&hebrew, u"hvr-morph+he.Pd", "Particle type", "definite article"},
       {&hebrew, u"hvr-morph+he.amda", "Number", "dual"},
+      // The secondary, in either syntax.
+      {&hebrew, u"hvr-morph+he.ncmsc+S2fp", "Suffix person", "second"},
+      {&hebrew, u"hvr-morph+he.ncmsc+S2fp", "Suffix gender", "feminine"},
+      {&hebrew, u"hvr-morph+he.ncmsc+S2fp", "Suffix number", "plural"},
+      {&hebrew, u"hvr-morph+he.ncmsc+S2fp", "Ending", "none"},
+      {&hebrew, u"hvr-morph+he.ncmsaX3ms", "Suffix person", "third"},
+      {&hebrew, u"hvr-morph+he.ncmsaXd", "Ending", "directional he"},
+      {&hebrew, u"hvr-morph+he.vqi3msj", "Ending", "jussive ending"},
+      {&hebrew, u"hvr-morph+he.vqi1csh", "Cohortative", "cohortative"},
+      {&hebrew, u"hvr-morph+he.vqw3ms+Vv", "Consecutive", "consecutive"},
+      {&hebrew, u"hvr-morph+he.vqw3msX-2v", "Consecutive", "consecutive"},
+      {&hebrew, u"hvr-morph+he.vqw3ms", "Consecutive", "none"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ((*c.scheme)(c.code, c.field), c.label) << Utf8(c.code) << " " << c.field;
@@ -129,7 +160,9 @@ TEST(SchemeFields, TheParsersLettersHaveTheTablesLabels) {
 TEST(SchemeFields, EveryFeatureHasDistinctLettersAndLabels) {
   for (const SchemeFields* scheme : {&MrSchemeFields(), &WyqSchemeFields(), &FrSchemeFields(), &JsSchemeFields(),
                                      &HvrSchemeFields(1), &HvrSchemeFields(2)}) {
-    for (const SchemeField& field : scheme->fields) {
+    std::vector<SchemeField> all(scheme->fields.begin(), scheme->fields.end());
+    for (const SegmentFields& segment : scheme->segments) all.insert(all.end(), segment.fields.begin(), segment.fields.end());
+    for (const SchemeField& field : all) {
       SCOPED_TRACE(field.name);
       EXPECT_FALSE(field.values.empty());
       for (std::size_t i = 0; i < field.values.size(); ++i) {

@@ -80,6 +80,27 @@ TEST(SedraCompareTest, SegmentsPToDFollowTheMainCode) {
   EXPECT_TRUE(matched.setCompared);
 }
 
+// The Syriac picker page's code opens its secondary: it finds a noun with or
+// without a suffix, where the code without "+*" misses the suffixed one.
+TEST(SedraCompareTest, AnOpenSecondaryMatchesWordsWithAndWithoutASuffix) {
+  struct Case {
+    std::u16string_view pattern;
+    std::u16string_view code;
+    bool equal;
+  };
+  const Case cases[] = {
+      {u"s3morph.n*+*", u"s3morph.nfsa+S3ms", true}, {u"s3morph.n*+*", u"s3morph.nfsa", true},
+      {u"s3morph.n*", u"s3morph.nfsa+S3ms", false},  {u"s3morph.n*", u"s3morph.nfsa", true},
+      {u"s3morph.n*+*", u"s3morph.vqpm3sa", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.pattern) + " " + Utf8(c.code));
+    MorphCompareOutcome outcome;
+    SedraCompare(*Parsed<CSedraMorph>(c.code), *Parsed<CSedraMorph>(c.pattern), outcome);
+    EXPECT_EQ(outcome.equal != 0, c.equal);
+  }
+}
+
 TEST(SedraCompareAgreeTest, FeaturesAndSuffix) {
   // Nouns: gender, number, state. Verbs: stem, aspect, gender, person, number, state.
   const auto nounM = Parsed<CSedraMorph>(u"sedra.nmsa");

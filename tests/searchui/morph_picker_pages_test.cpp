@@ -36,8 +36,9 @@ TEST(MorphPickerPages, CommittedPagesAreWhatTheSchemeTablesMake) {
   }
   EXPECT_TRUE(made.count("hvr-morph-el.html"));
   // No page is left over from a scheme the engine no longer has.
-  for (const fs::directory_entry& entry : fs::directory_iterator(PagesFolder()))
+  for (const fs::directory_entry& entry : fs::directory_iterator(PagesFolder())) {
     if (entry.path().extension() == ".html") EXPECT_TRUE(made.count(entry.path().filename().string())) << entry.path();
+  }
 }
 
 TEST(MorphPickerPages, TheBibleToolsIndexNamesEveryPage) {
@@ -80,6 +81,11 @@ class PickerScript : public ::testing::Test {
     const platform::ScriptResult answer = engine.call("GetRefString", {});
     if (answer.failed()) return "failed: " + answer.failure().message;
     return answer.value().isString() ? answer.value().asString() : "not a string";
+  }
+
+  static bool isShown(platform::ScriptEngine& engine, int group) {
+    const platform::ScriptResult answer = engine.evaluate("Picker.isShown(" + std::to_string(group) + ")", "shown");
+    return !answer.failed() && answer.value().isBoolean() && answer.value().asBoolean();
   }
 
   web::FakePageHost host{[](const std::string&) {}};
@@ -139,25 +145,37 @@ TEST_F(PickerScript, TheGeneratedPagesPlaceEachFeatureWhereItsSchemeHasIt) {
   struct Case {
     const char* name;
     const char* page;
-    const char* ticks;  // the group's digit and the code, each tick
+    const char* ticks;  // each tick: the group's number, ":" and the code
     const char* refs;
   };
   const Case cases[] = {
-      {"verb, present, indicative: a finite verb", "hvr-morph-el.html", "0V 5P 7I", "hvr-morph+el.V[123]?P??I*"},
+      // The finite layout's "V[123]?P?I*" drops out beside the code asking
+      // the same of every verb.
+      {"verb, present, indicative", "hvr-morph-el.html", "0:V 5:P 7:I", "hvr-morph+el.V??P?I*"},
+      {"a mood alone: every verb shape has it at 5", "hvr-morph-el.html", "7:S", "hvr-morph+el.V????S*"},
+      {"a participle's mood and gender", "hvr-morph-el.html", "0:V 7:P 2:f", "hvr-morph+el.V????Pf*"},
       // The parser reads a verb's person at position 1 in either layout.
-      {"a person and number", "hvr-morph-el.html", "0V 43 3s", "hvr-morph+el.V3s* hvr-morph+el.V3?????s*"},
-      {"a participle's case, after its gender", "hvr-morph-el.html", "0V 1g 2m",
+      {"a person and number", "hvr-morph-el.html", "0:V 4:3 3:s", "hvr-morph+el.V3s* hvr-morph+el.V3?????s*"},
+      {"a participle's case, after its gender", "hvr-morph-el.html", "0:V 1:g 2:m",
        "hvr-morph+el.V?????m?g*"},
-      {"a case alone: every part of speech that has one", "hvr-morph-el.html", "1g",
+      {"a case alone: every part of speech that has one", "hvr-morph-el.html", "1:g",
        "hvr-morph+el.J??g* hvr-morph+el.A??g* hvr-morph+el.Mg* hvr-morph+el.N??g* hvr-morph+el.Pg* "
        "hvr-morph+el.O????g* hvr-morph+el.V???????g*"},
-      {"a feature the part of speech lacks is left out", "mr-morph-el.html", "0N 0V 5P 7I",
+      {"a feature the part of speech lacks is left out", "mr-morph-el.html", "0:N 0:V 5:P 7:I",
        "mr-morph+el.N* mr-morph+el.VP??I*"},
-      {"a tense in every verb form", "js-morph-el.html", "0V 6A", "js-morph+el.VF??A* js-morph+el.VP???A* js-morph+el.VIA*"},
-      {"a ticked form chooses its layout", "js-morph-el.html", "0V 1P 2D", "js-morph+el.VPD*"},
-      {"a form whose layout lacks the feature gives nothing", "js-morph-el.html", "0V 1I 2D", ""},
-      {"Hebrew stem and aspect", "hvr-morph-he.html", "0v 4q 5w", "hvr-morph+he.vqw*"},
-      {"capitals where the scheme reads either case", "wyq-morph-el.html", "0V 5A 7I", "wyq-morph+el.VA?I*"},
+      {"a tense in every verb form", "js-morph-el.html", "0:V 6:A", "js-morph+el.VF??A* js-morph+el.VP???A* js-morph+el.VIA*"},
+      {"a ticked form chooses its layout", "js-morph-el.html", "0:V 1:P 2:D", "js-morph+el.VPD*"},
+      {"a form whose layout lacks the feature gives nothing", "js-morph-el.html", "0:V 1:I 2:D", ""},
+      // Hebrew and Syriac codes open their secondary, so that words with a
+      // suffix are found too; a ticked suffix, ending or consecutive is
+      // written in it, for every part of speech when none is ticked.
+      {"Hebrew stem and aspect", "hvr-morph-he.html", "0:v 4:q 5:w", "hvr-morph+he.vqw*+*"},
+      {"a noun's suffix person and number", "hvr-morph-he.html", "0:n 10:3 12:p", "hvr-morph+he.n*+*S3?p"},
+      {"a suffix alone", "hvr-morph-he.html", "11:f", "hvr-morph+he.?*+*S?f"},
+      {"an ending and a consecutive", "hvr-morph-x-arc.html", "0:v 13:h 15:v", "hvr-morph+x-arc.v*+*EhVv"},
+      {"a Syriac noun", "s3morph.html", "0:n", "s3morph.n*+*"},
+      {"no secondary in the Af scheme", "af-morph.html", "0:N", "af-morph.N*"},
+      {"capitals where the scheme reads either case", "wyq-morph-el.html", "0:V 5:A 7:I", "wyq-morph+el.VA?I*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,8 +185,9 @@ TEST_F(PickerScript, TheGeneratedPagesPlaceEachFeatureWhereItsSchemeHasIt) {
       const std::size_t blank = ticks.find(' ');
       const std::string_view tick = ticks.substr(0, blank);
       ticks = blank == std::string_view::npos ? std::string_view() : ticks.substr(blank + 1);
-      const std::string group(tick.substr(0, 1));
-      const std::string code(tick.substr(1));
+      const std::size_t colon = tick.find(':');
+      const std::string group(tick.substr(0, colon));
+      const std::string code(tick.substr(colon + 1));
       script += "if (!Picker.setTicked(" + group + ", '" + code + "', true)) throw new Error('no box " + group + "-" +
                 code + "');\n";
     }
@@ -181,10 +200,7 @@ TEST_F(PickerScript, TheGeneratedPagesPlaceEachFeatureWhereItsSchemeHasIt) {
 TEST_F(PickerScript, OnlyTheTickedPartsOfSpeechsGroupsAreShown) {
   platform::ScriptEngine& engine =
       load(InlineScript(vestamar::test::readFileText(PagesFolder() / "hvr-morph-el.html")));
-  auto shown = [&](int group) {
-    const platform::ScriptResult answer = engine.evaluate("Picker.isShown(" + std::to_string(group) + ")", "shown");
-    return !answer.failed() && answer.value().isBoolean() && answer.value().asBoolean();
-  };
+  auto shown = [&](int group) { return isShown(engine, group); };
   // Case 1, tense 5.
   EXPECT_TRUE(shown(1) && shown(5));
   ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'P', true)", "tick").failed());
@@ -194,6 +210,17 @@ TEST_F(PickerScript, OnlyTheTickedPartsOfSpeechsGroupsAreShown) {
   EXPECT_TRUE(shown(5));
   ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'P', false); Picker.setTicked(0, 'V', false)", "untick").failed());
   EXPECT_TRUE(shown(5));
+}
+
+// A Hebrew particle hides the verb's stem (4) but not the suffix (10) or the
+// consecutive (15), which a word of any part of speech may carry.
+TEST_F(PickerScript, TheSecondarysGroupsStayShown) {
+  platform::ScriptEngine& engine =
+      load(InlineScript(vestamar::test::readFileText(PagesFolder() / "hvr-morph-he.html")));
+  auto shown = [&](int group) { return isShown(engine, group); };
+  ASSERT_FALSE(engine.evaluate("Picker.setTicked(0, 'P', true)", "tick").failed());
+  EXPECT_FALSE(shown(4));
+  EXPECT_TRUE(shown(10) && shown(15));
 }
 
 }  // namespace

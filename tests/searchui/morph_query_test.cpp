@@ -97,7 +97,8 @@ TEST_F(MorphQueryTest, ItemsExpandIntoQueryText) {
        R"(((("hvr-morph+el" = "x") andequals lemma:marks("a")) andequals hg="1") )"
        R"(((("hvr-morph+el" = "y") andequals lemma:marks("b")) andequals hg="2"))"},
       {"codes holding bracket pairs", "[=a[b]c]", R"(("hvr-morph+el" = "a[b]c"))"},
-      {"the picker's finite verb, present, indicative", "[=V[123]?P??I*]", R"(("hvr-morph+el" = "V[123]?P??I*"))"},
+      {"the picker's finite verb, present", "[=V[123]?P?I*]", R"(("hvr-morph+el" = "V[123]?P?I*"))"},
+      {"the picker's Hebrew noun with a suffix", "[=n*+*S3?p]", R"(("hvr-morph+he" = "n*+*S3?p"))", "hvr-morph+he"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,12 +5,17 @@
 //    "positions": [{"name": "Part of speech",
 //                   "values": [{"code": "V", "label": "verb"}, ...]},
 //                  {"name": "Tense", "values": [...]}, ...],
-//    "layouts": [{"partOfSpeech": "V", "form": "123", "groups": [4, 3, 5, ...]}, ...]}
+//    "layouts": [{"partOfSpeech": "V", "form": "123", "groups": [4, 3, 5, ...]}, ...],
+//    "secondary": {"open": "+*", "segments": [{"letter": "S", "groups": [8, 9, 10]}, ...]}}
 // A layout gives, for codes of one part of speech, the group whose ticks go
 // to each position after the first (null: none); "form" holds the letters
 // position 1 has in that layout, for a part of speech whose codes are laid
 // out by their form. A description without layouts reads its groups as the
-// positions of the code in turn.
+// positions of the code in turn. A description with "secondary" is of a
+// scheme whose codes carry a part after "+": every code ends in its "open"
+// text, so that it matches words with or without a suffix, and then each
+// segment with a ticked group: its letter and its groups' elements in turn.
+// The secondary's groups are shown for every part of speech.
 //
 // What the search dialog calls:
 //   GetRefString()   the ticked codes as "data-type.code" entries separated
@@ -20,7 +25,8 @@
 // or "?" for none; "*" stands for every position after the last ticked one.
 // Each ticked part of speech makes its own entries, one per layout that
 // holds every ticked feature it has; with no part of speech ticked, every
-// part of speech that has all the ticked features does. Only the groups of
+// part of speech that has all the ticked features does. An entry whose codes
+// another entry matches as well is left out. Only the groups of
 // the ticked parts of speech are shown. Each box has the id
 // "pick-<group>-<code>".
 // The state lives apart from the page's elements, so that it also works
@@ -65,6 +71,40 @@ var Picker = (function () {
     return description.layouts || [];
   }
 
+  function segments() {
+    return description.secondary ? description.secondary.segments || [] : [];
+  }
+
+  function isSecondaryGroup(index) {
+    return segments().some(function (segment) { return segment.groups.indexOf(index) >= 0; });
+  }
+
+  // The ticked groups after the part of speech, the secondary's left out.
+  function tickedMainGroups() {
+    var ticks = [];
+    for (var g = 1; g < (description.positions || []).length; ++g) {
+      if (!isSecondaryGroup(g) && tickedCodes(g).length > 0) ticks.push(g);
+    }
+    return ticks;
+  }
+
+  // The secondary's text: "" without one; null when the secondary has
+  // nothing ticked.
+  function secondaryText() {
+    if (!description.secondary) return '';
+    var text = description.secondary.open || '';
+    var ticked = false;
+    segments().forEach(function (segment) {
+      var last = -1;
+      segment.groups.forEach(function (group, at) { if (tickedCodes(group).length > 0) last = at; });
+      if (last < 0) return;
+      ticked = true;
+      text += segment.letter;
+      for (var at = 0; at <= last; ++at) text += element(tickedCodes(segment.groups[at]));
+    });
+    return ticked ? text : null;
+  }
+
   function layoutsOf(partOfSpeech) {
     return layouts().filter(function (layout) { return layout.partOfSpeech === partOfSpeech; });
   }
@@ -83,7 +123,9 @@ var Picker = (function () {
     var count = (description.positions || []).length;
     var firsts = tickedCodes(0);
     var shown = {};
-    for (var i = 0; i < count; ++i) shown[i] = layouts().length === 0 || firsts.length === 0 || i === 0;
+    for (var i = 0; i < count; ++i) {
+      shown[i] = layouts().length === 0 || firsts.length === 0 || i === 0 || isSecondaryGroup(i);
+    }
     firsts.forEach(function (first) {
       var groups = groupsOf(first);
       for (var group in groups) shown[group] = true;
@@ -117,12 +159,10 @@ var Picker = (function () {
     return text + '*';
   }
 
-  function layoutEntries() {
+  // The codes of the ticks, without the data type and the secondary.
+  function layoutCodes() {
     var firsts = tickedCodes(0);
-    var ticks = [];
-    for (var g = 1; g < (description.positions || []).length; ++g) {
-      if (tickedCodes(g).length > 0) ticks.push(g);
-    }
+    var ticks = tickedMainGroups();
     if (firsts.length === 0 && ticks.length === 0) return [];
     var candidates = firsts;
     if (candidates.length === 0) {
@@ -130,8 +170,7 @@ var Picker = (function () {
     }
     var entries = [];
     function add(code) {
-      var entry = description.dataType + '.' + code;
-      if (entries.indexOf(entry) < 0) entries.push(entry);
+      if (entries.indexOf(code) < 0) entries.push(code);
     }
     candidates.forEach(function (first) {
       var has = groupsOf(first);
@@ -148,7 +187,58 @@ var Picker = (function () {
         if (code !== null) add(first + code);
       });
     });
-    return entries;
+    return entries.filter(function (entry) {
+      return !entries.some(function (other) { return other !== entry && covers(other, entry); });
+    });
+  }
+
+  // The codes of a description without layouts: its groups are the
+  // positions in turn.
+  function plainCodes() {
+    var count = (description.positions || []).length;
+    var last = -1;
+    for (var i = 0; i < count; ++i) {
+      if (!isSecondaryGroup(i) && tickedCodes(i).length > 0) last = i;
+    }
+    if (last < 0) return [];
+    var rest = '';
+    for (var j = 1; j <= last; ++j) rest += element(tickedCodes(j));
+    // The positions after the last ticked one may hold anything.
+    rest += '*';
+    var firsts = tickedCodes(0);
+    if (firsts.length === 0) firsts = ['?'];
+    return firsts.map(function (first) { return first + rest; });
+  }
+
+  // The elements of a code before its "*": letters, or sets as "[..]".
+  function elements(code) {
+    var list = [];
+    for (var i = 0; i < code.length && code[i] !== '*'; ++i) {
+      if (code[i] === '[') {
+        var close = code.indexOf(']', i);
+        list.push(code.substring(i + 1, close));
+        i = close;
+      } else {
+        list.push(code[i]);
+      }
+    }
+    return list;
+  }
+
+  // Whether every code `entry` matches is matched by `other` too: so a
+  // finite verb's entry drops out beside a layout asking the same of any
+  // verb.
+  function covers(other, entry) {
+    var wide = elements(other);
+    var narrow = elements(entry);
+    for (var i = 0; i < wide.length; ++i) {
+      if (wide[i] === '?') continue;
+      if (i >= narrow.length || narrow[i] === '?') return false;
+      for (var c = 0; c < narrow[i].length; ++c) {
+        if (wide[i].indexOf(narrow[i][c]) < 0) return false;
+      }
+    }
+    return true;
   }
 
   function render() {
@@ -223,20 +313,16 @@ var Picker = (function () {
   }
 
   function refString() {
-    if (layouts().length > 0) return layoutEntries().join(' ');
-    var count = (description.positions || []).length;
-    var last = -1;
-    for (var i = 0; i < count; ++i) {
-      if (tickedCodes(i).length > 0) last = i;
+    var codes = layouts().length > 0 ? layoutCodes() : plainCodes();
+    var secondary = secondaryText();
+    if (secondary === null) {
+      secondary = description.secondary.open || '';
+    } else if (secondary !== '' && codes.length === 0 && tickedCodes(0).length === 0 &&
+               tickedMainGroups().length === 0) {
+      // A suffix alone: words of every part of speech.
+      codes = ['?*'];
     }
-    if (last < 0) return '';
-    var rest = '';
-    for (var j = 1; j <= last; ++j) rest += element(tickedCodes(j));
-    // The positions after the last ticked one may hold anything.
-    rest += '*';
-    var firsts = tickedCodes(0);
-    if (firsts.length === 0) firsts = ['?'];
-    return firsts.map(function (first) { return description.dataType + '.' + first + rest; }).join(' ');
+    return codes.map(function (code) { return description.dataType + '.' + code + secondary; }).join(' ');
   }
 
   // Whether a group is shown now, for the tests that run without a document.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "morph/agree/scheme_support.h"
 
@@ -26,10 +27,25 @@ struct SchemeField {
   std::span<const uint32_t> partsOfSpeech = {};
 };
 
+// A segment of the part of a code written after "+" (its secondary): the
+// letter that selects it and the features its elements hold in turn.
+struct SegmentFields {
+  char16_t letter;                      // u'S'
+  std::span<const SchemeField> fields;  // element 0, 1, ...
+};
+
+// What opens a secondary to any segment: the segments a pattern does not
+// name then match every code, with or without a suffix.
+inline constexpr std::u16string_view kOpenSecondary = u"+*";
+
 struct SchemeFields {
   std::span<const LetterRow> letters;        // the first letters
   std::span<const PartPositions> positions;  // where each feature stands
   std::span<const SchemeField> fields;       // what each feature holds
+  // For a scheme whose codes carry a secondary, whatever their part of
+  // speech: its segments (empty for none) and that it has one at all.
+  std::span<const SegmentFields> segments = {};
+  bool hasSecondary = false;
 };
 
 // The field of an operation for a part of speech; null when there is none.

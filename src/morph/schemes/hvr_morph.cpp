@@ -69,14 +69,17 @@ constexpr std::u16string_view kGreekFinite = u"123";
 constexpr PositionRow kGreekNominalPositions[] = {{kGender, 1}, {kNumber, 2}, {kCase, 3}};
 constexpr PositionRow kGreekPronounPositions[] = {{kGender, 3}, {kNumber, 4}, {kCase, 5}};
 constexpr PositionRow kGreekCasePositions[] = {{kCase, 1}};
+// Every verb holds tense, voice and mood at 3, 4 and 5: "V3sPAI" is a
+// finite verb (completed with "xxx"), "VPAPmsn" a participle (completed to
+// "VxxPAPmsn", its gender, number and case at 6 to 8) and "VPAN" an
+// infinitive (completed to "VxxPANxxx"). Position 6 is a participle's
+// gender; read as the mood it would make every finite verb agree on "x".
 constexpr PositionRow kGreekFinitePositions[] = {
-    {kPerson, 1}, {kNumber, 2}, {kTense, 3}, {kVoice, 4}, {kMood, 6}};
-// A participle (nine positions or more) carries gender, number and case;
-// position 6 answers for its gender and its mood alike.
+    {kPerson, 1}, {kNumber, 2}, {kTense, 3}, {kVoice, 4}, {kMood, 5}};
 constexpr PositionRow kGreekParticiplePositions[] = {{kPerson, 1}, {kTense, 3},  {kVoice, 4},
-                                                     {kGender, 6}, {kMood, 6},   {kNumber, 7},
+                                                     {kMood, 5},   {kGender, 6}, {kNumber, 7},
                                                      {kCase, 8}};
-constexpr PositionRow kGreekShortVerbPositions[] = {{kPerson, 1}, {kTense, 3}, {kVoice, 4}, {kMood, 6}};
+constexpr PositionRow kGreekShortVerbPositions[] = {{kPerson, 1}, {kTense, 3}, {kVoice, 4}, {kMood, 5}};
 
 constexpr PartPositions kGreekPositions[] = {
     {kAdjective, kGreekNominalPositions},
@@ -150,6 +153,32 @@ constexpr SchemeField kHebrewFields[] = {
     {kGender, "Gender", kHebGenders},
     {kNumber, "Number", kHebNumbers},
     {kState, "State", kHebStates},
+};
+
+// The secondary: a suffix's person, gender and number, and the verb
+// endings. The suffix writes the letters of the main code ("+S3ms"); the
+// older syntax writes an ending "a", "d", "h" or "n" ("Xh"), a verb ending in
+// "j" or "h" becomes the ending "a" or the cohortative "f", and a consecutive
+// is stored as "v". The ending's "d", "h" and "n" are the directional he,
+// paragogic he and paragogic nun of the open Hebrew morphology; the jussive
+// segment's letters are not known, so it is not offered.
+constexpr FieldValue kHebEndings[] = {
+    {u'a', "jussive ending"}, {u'd', "directional he"}, {u'h', "paragogic he"}, {u'n', "paragogic nun"}};
+constexpr FieldValue kHebCohortatives[] = {{u'f', "cohortative"}};
+constexpr FieldValue kHebConsecutives[] = {{u'v', "consecutive"}};
+constexpr SchemeField kHebSuffixFields[] = {
+    {kPerson, "Suffix person", kPersons},
+    {kGender, "Suffix gender", kHebGenders},
+    {kNumber, "Suffix number", kHebNumbers},
+};
+constexpr SchemeField kHebEndingFields[] = {{kEnding, "Ending", kHebEndings}};
+constexpr SchemeField kHebCohortativeFields[] = {{kCohortative, "Cohortative", kHebCohortatives}};
+constexpr SchemeField kHebConsecutiveFields[] = {{kConsecutive, "Consecutive", kHebConsecutives}};
+constexpr SegmentFields kHebSegments[] = {
+    {u'S', kHebSuffixFields},
+    {u'E', kHebEndingFields},
+    {u'C', kHebCohortativeFields},
+    {u'V', kHebConsecutiveFields},
 };
 
 AgreeOperations BuildGreekOperations() {
@@ -245,7 +274,7 @@ bool StartsWith(std::u16string_view text, std::u16string_view start) {
 
 const SchemeFields& HvrSchemeFields(int32_t subType) {
   static constexpr SchemeFields kGreek{kGreekLetters, kGreekPositions, kGreekFields};
-  static constexpr SchemeFields kHebrew{kHebrewLetters, kHebrewPositions, kHebrewFields};
+  static constexpr SchemeFields kHebrew{kHebrewLetters, kHebrewPositions, kHebrewFields, kHebSegments, true};
   return subType == 1 ? kGreek : kHebrew;
 }
 

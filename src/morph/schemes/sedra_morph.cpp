@@ -1,5 +1,6 @@
 #include "morph/schemes/sedra_morph.h"
 
+#include "morph/agree/scheme_fields.h"
 #include "morph/agree/scheme_support.h"
 #include "morph/core/secondary_segments.h"
 
@@ -116,6 +117,13 @@ AgreeOperations BuildOperations() {
 }
 
 }  // namespace
+
+// The letters of the features are not known: a page offers the parts of
+// speech, and its codes open the secondary.
+const SchemeFields& SedraSchemeFields() {
+  static constexpr SchemeFields kFields{kLetters, {}, {}, {}, true};
+  return kFields;
+}
 
 const AgreeOperations& SedraAgreeOperations() {
   static const AgreeOperations table = BuildOperations();

@@ -11,6 +11,7 @@
 namespace MorphUtil {
 
 class AgreeOperations;
+struct SchemeFields;
 
 class CSedraMorph : public CParsedMorph {
  public:
@@ -62,6 +63,7 @@ class CSedraMorph : public CParsedMorph {
 };
 
 const AgreeOperations& SedraAgreeOperations();
+const SchemeFields& SedraSchemeFields();
 int SedraCompareAgree(const CSedraMorph& left, const CSedraMorph& right,
                       const MorphText& operation, uint32_t flags);
 void SedraCompare(const CSedraMorph& left, const CSedraMorph& right,
