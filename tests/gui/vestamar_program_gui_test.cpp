@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -2613,7 +2614,9 @@ namespace {
 // dialog's target list offers the KJV window's resource, "love AND world"
 // is typed and Search pressed; the results window lists exactly as many
 // verses as the importer's oracle finds in the excerpt, each holding both
-// words, and a click on the first moves the KJV window to that verse. Over
+// words, and a click on the first moves the KJV window to that verse. With
+// that window made the search target, "lemma:G0025" lists there the verses
+// the oracle finds tagged G25. Over
 // ./scripts/run's whole library with VESTAMAR_SAMPLE_LIBRARY (label
 // "sample"), the oracle reads the whole KJV.
 TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMovesTheKjv) {
@@ -2689,6 +2692,46 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
   });
   saveScreen({0, 0, 1240, 984}, "basic-search-jump.png");
   EXPECT_EQ(passage, lines[2]) << log();
+
+  // The results window made the search target with its Target item, a second
+  // search lands there: "lemma:G0025" lists the oracle's verses of G25 in
+  // the same window, and no other results window opens.
+  const auto opened = [&] {
+    const std::string text = log();
+    std::size_t count = 0;
+    for (std::size_t at = text.find("report|name=SearchResults"); at != std::string::npos;
+         at = text.find("report|name=SearchResults", at + 1))
+      ++count;
+    return count;
+  };
+  const std::size_t resultsWindows = opened();
+  ASSERT_EQ(resultsWindows, 1u) << log();
+  ASSERT_EQ(ask({"click", pid, "Search Results", "Vestamar Search Target Toolbar Item"}), "done");
+  ASSERT_TRUE(until(60s, [&] {
+    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BasicSearch"});
+    return until(5s, dialogShows);
+  })) << log();
+  ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "3"}), "done");
+  ASSERT_EQ(ask({"set-text", pid, dialog, "searchField", "lemma:G0025"}), "done");
+  ASSERT_TRUE(until(10s, [&] { return ask({"state", pid, dialog, "searchButton"}) == "enabled"; }));
+  ASSERT_TRUE(until(60s, [&] {
+    ask({"click", pid, dialog, "searchButton"});
+    return until(3s, [&] { return !dialogShows(); });
+  })) << log();
+  const std::set<std::string> g25 = vestamar::test::StrongsVersesFromOracle(osis, 'G', 25);
+  ASSERT_FALSE(g25.empty());
+  const std::string lemmaSummary = std::to_string(g25.size()) + (g25.size() == 1 ? " result" : " results");
+  until(120s, [&] {
+    lines.clear();
+    std::istringstream in(ask({"page-text", pid, "webView"}));
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) lines.push_back(line);
+    return !lines.empty() && lines[0] == lemmaSummary;
+  });
+  saveScreen({0, 0, 1240, 984}, "basic-search-lemma.png");
+  ASSERT_EQ(lines.size(), 2 + 2 * g25.size()) << (lines.empty() ? "" : lines[0]) << "\n" << log();
+  EXPECT_EQ(lines[1], std::string(kjv) + " (" + std::to_string(g25.size()) + ")");
+  EXPECT_EQ(opened(), resultsWindows) << "the second search opened another results window";
 
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
@@ -2878,7 +2921,8 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
 
 namespace {
 
-// Search ▸ Bible Search over the sample library's KJV and WEB excerpts: the
+// Search ▸ Search… with the KJV in front opens the Bible search dialog on
+// the KJV, over the sample library's KJV and WEB excerpts: the
 // custom ranges sheet lists the shipped ranges; "love" in the typed range
 // "John 3", results as verses, over all Bibles. The Bible results page
 // lists exactly the verses of John 3 in which the importer's oracle finds
@@ -2909,10 +2953,12 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
     const std::optional<Extents> field = parseExtents(ask({"extents", pid, dialog, "searchField"}));
     return field && field->showing;
   };
+  // Search ▸ Search… with a Bible in front opens the Bible search on it.
   ASSERT_TRUE(until(60s, [&] {
-    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BibleSearch"});
+    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "OpenSearch"});
     return until(5s, dialogShows);
   })) << log();
+  EXPECT_EQ(waitAnswer({"text-in", pid, dialog, "searchTarget"}, kjv), kjv);
 
   // The custom ranges sheet lists the shipped ranges by their titles.
   std::string shipped;
