@@ -188,8 +188,8 @@ struct Bench : bench_support::WholeKjvLibrary {
 
 // The one bench of the process: the engine's shared components keep the
 // data root of the first home they are given, so both benchmarks share that
-// home, its catalogue and the main thread's dispatcher. Nothing when the KJV
-// is missing.
+// home, its catalogue and the main thread's dispatcher, kept to the end of
+// the process.
 Bench* SharedBench() {
   static Bench* bench = [] {
     if (!platform::MainThread::isSetUp()) platform::MainThread::setUp();
