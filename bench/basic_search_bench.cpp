@@ -186,35 +186,41 @@ struct Bench : bench_support::WholeKjvLibrary {
   std::unique_ptr<searchui::VBibleSearchController> bible;
 };
 
-// Times the search `prepare` sets up in a new bench (the main thread's
-// dispatcher set up for its agent); skipped without the KJV.
+// The one bench of the process: the engine's shared components keep the
+// data root of the first home they are given, so both benchmarks share that
+// home, its catalogue and the main thread's dispatcher, kept to the end of
+// the process.
+Bench* SharedBench() {
+  static Bench* bench = [] {
+    if (!platform::MainThread::isSetUp()) platform::MainThread::setUp();
+    return new Bench;
+  }();
+  return bench;
+}
+
+// Times the search `prepare` sets up; skipped without the KJV.
 void Run(benchmark::State& state, const std::function<std::function<void()>(Bench&)>& prepare) {
   if (kjv_bench::SkippedWithoutKjv(state)) return;
-  const bool ownMainThread = !platform::MainThread::isSetUp();
-  if (ownMainThread) platform::MainThread::setUp();
-  {
-    Bench bench;
-    if (!bench.knowsTheKjv()) {
-      state.SkipWithError("the catalogue did not take the KJV");
-    } else {
-      const std::function<void()> search = prepare(bench);
-      double first = 0;
-      // The index is opened by a first search that is not timed.
-      if (!bench.time(search)) state.SkipWithError("the page did not hear the results");
-      for (auto _ : state) {
-        const std::optional<Timing> made = bench.time(search);
-        if (!made) {
-          state.SkipWithError("the page did not hear the results");
-          break;
-        }
-        state.SetIterationTime(made->all / 1000);
-        first += made->first;
-      }
-      state.counters["first_results_ms"] = benchmark::Counter(first, benchmark::Counter::kAvgIterations);
-      state.counters["results"] = bench.window->searchAgent()->getResourceResultCount(bench.id);
-    }
+  Bench& bench = *SharedBench();
+  if (!bench.knowsTheKjv()) {
+    state.SkipWithError("the catalogue did not take the KJV");
+    return;
   }
-  if (ownMainThread) platform::MainThread::shutDown();
+  const std::function<void()> search = prepare(bench);
+  double first = 0;
+  // The index is opened by a first search that is not timed.
+  if (!bench.time(search)) state.SkipWithError("the page did not hear the results");
+  for (auto _ : state) {
+    const std::optional<Timing> made = bench.time(search);
+    if (!made) {
+      state.SkipWithError("the page did not hear the results");
+      break;
+    }
+    state.SetIterationTime(made->all / 1000);
+    first += made->first;
+  }
+  state.counters["first_results_ms"] = benchmark::Counter(first, benchmark::Counter::kAvgIterations);
+  state.counters["results"] = bench.window->searchAgent()->getResourceResultCount(bench.id);
 }
 
 void BM_SearchDialogBasicLoveAndWorld(benchmark::State& state) {

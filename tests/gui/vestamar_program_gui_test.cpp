@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -2613,7 +2614,9 @@ namespace {
 // dialog's target list offers the KJV window's resource, "love AND world"
 // is typed and Search pressed; the results window lists exactly as many
 // verses as the importer's oracle finds in the excerpt, each holding both
-// words, and a click on the first moves the KJV window to that verse. Over
+// words, and a click on the first moves the KJV window to that verse. With
+// that window made the search target, "lemma:G0025" lists there the verses
+// the oracle finds tagged G25. Over
 // ./scripts/run's whole library with VESTAMAR_SAMPLE_LIBRARY (label
 // "sample"), the oracle reads the whole KJV.
 TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMovesTheKjv) {
@@ -2637,37 +2640,46 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
     const std::optional<Extents> field = parseExtents(ask({"extents", pid, dialog, "searchField"}));
     return field && field->showing;
   };
-  // The menu may be asked before the window takes clicks: asked again while
-  // the dialog is not there.
-  ASSERT_TRUE(until(60s, [&] {
-    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BasicSearch"});
-    return until(5s, dialogShows);
-  })) << log();
+  // Search ▸ Basic Search, the KJV's entry and `text`, then Search. The menu
+  // may be asked before the window takes clicks: asked again while the
+  // dialog is not there; a press a loaded machine loses is pressed again
+  // while the dialog stays.
+  const auto searchKjvFor = [&](const char* text, const char* picture) {
+    ASSERT_TRUE(until(60s, [&] {
+      if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BasicSearch"});
+      return until(5s, dialogShows);
+    })) << log();
+    ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "3"}), "done");
+    ASSERT_EQ(ask({"set-text", pid, dialog, "searchField", text}), "done");
+    ASSERT_TRUE(until(10s, [&] { return ask({"state", pid, dialog, "searchButton"}) == "enabled"; }));
+    ask({"mouse", "5,5"});
+    saveScreen({0, 0, 1240, 984}, picture);
+    ASSERT_TRUE(until(60s, [&] {
+      ask({"click", pid, dialog, "searchButton"});
+      return until(3s, [&] { return !dialogShows(); });
+    })) << log();
+  };
+  // The results page's lines once its summary reads `summary`.
+  const auto linesOnceSummary = [&](const std::string& summary) {
+    std::vector<std::string> lines;
+    until(120s, [&] {
+      lines.clear();
+      std::istringstream in(ask({"page-text", pid, "webView"}));
+      for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+      return !lines.empty() && lines[0] == summary;
+    });
+    return lines;
+  };
+  const auto summaryOf = [](std::size_t count) { return std::to_string(count) + (count == 1 ? " result" : " results"); };
 
-  ASSERT_EQ(ask({"choose-in", pid, dialog, "searchTarget", "3"}), "done");
-  ASSERT_EQ(ask({"set-text", pid, dialog, "searchField", "love AND world"}), "done");
-  ASSERT_TRUE(until(10s, [&] { return ask({"state", pid, dialog, "searchButton"}) == "enabled"; }));
-  ask({"mouse", "5,5"});
-  saveScreen({0, 0, 1240, 984}, "basic-search-dialog.png");
-  // A press a loaded machine loses is pressed again while the dialog stays.
-  ASSERT_TRUE(until(60s, [&] {
-    ask({"click", pid, dialog, "searchButton"});
-    return until(3s, [&] { return !dialogShows(); });
-  })) << log();
-
+  searchKjvFor("love AND world", "basic-search-dialog.png");
+  if (HasFatalFailure()) return;
   const std::string osis = LibraryOsis("KJV", "kjv/excerpt.osis.xml");
   const vestamar::test::LoveAndWorldFound expected = vestamar::test::LoveAndWorldFromOracle(osis);
   ASSERT_FALSE(expected.references.empty());
-  const std::string summary =
-      std::to_string(expected.references.size()) + (expected.references.size() == 1 ? " result" : " results");
-  std::vector<std::string> lines;
-  until(120s, [&] {
-    lines.clear();
-    std::istringstream in(ask({"page-text", pid, "webView"}));
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) lines.push_back(line);
-    return !lines.empty() && lines[0] == summary;
-  });
+  const std::string summary = summaryOf(expected.references.size());
+  std::vector<std::string> lines = linesOnceSummary(summary);
   saveScreen({0, 0, 1240, 984}, "basic-search-results.png");
   // The summary, the resource's heading, then a reference and a verse per result.
   ASSERT_EQ(lines.size(), 2 + 2 * expected.references.size()) << (lines.empty() ? "" : lines[0]) << "\n" << log();
@@ -2689,6 +2701,33 @@ TEST_F(VestamarProgramGui, TheBasicSearchDialogListsTheOraclesVersesAndAClickMov
   });
   saveScreen({0, 0, 1240, 984}, "basic-search-jump.png");
   EXPECT_EQ(passage, lines[2]) << log();
+
+  // The results window made the search target with its Target item, a second
+  // search lands there: "lemma:G0025" lists the oracle's verses of G25 in
+  // the same window, and no other results window opens.
+  const auto opened = [&] {
+    const std::string text = log();
+    std::size_t count = 0;
+    for (std::size_t at = text.find("report|name=SearchResults"); at != std::string::npos;
+         at = text.find("report|name=SearchResults", at + 1))
+      ++count;
+    return count;
+  };
+  const std::size_t resultsWindows = opened();
+  ASSERT_EQ(resultsWindows, 1u) << log();
+  ASSERT_EQ(ask({"click", pid, "Search Results", "Vestamar Search Target Toolbar Item"}), "done");
+  searchKjvFor("lemma:G0025", "basic-search-lemma-dialog.png");
+  if (HasFatalFailure()) return;
+  const std::set<std::string> g25 = vestamar::test::StrongsVersesFromOracle(osis, 'G', 25);
+  ASSERT_FALSE(g25.empty());
+  const std::string lemmaSummary = summaryOf(g25.size());
+  lines = linesOnceSummary(lemmaSummary);
+  saveScreen({0, 0, 1240, 984}, "basic-search-lemma.png");
+  // The page fetches the texts of rows out of sight later: the counts tell.
+  ASSERT_GE(lines.size(), 2u) << log();
+  EXPECT_EQ(lines[0], lemmaSummary) << log();
+  EXPECT_EQ(lines[1], std::string(kjv) + " (" + std::to_string(g25.size()) + ")");
+  EXPECT_EQ(opened(), resultsWindows) << "the second search opened another results window";
 
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
@@ -2878,7 +2917,8 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
 
 namespace {
 
-// Search ▸ Bible Search over the sample library's KJV and WEB excerpts: the
+// Search ▸ Search… with the KJV in front opens the Bible search dialog on
+// the KJV, over the sample library's KJV and WEB excerpts: the
 // custom ranges sheet lists the shipped ranges; "love" in the typed range
 // "John 3", results as verses, over all Bibles. The Bible results page
 // lists exactly the verses of John 3 in which the importer's oracle finds
@@ -2909,10 +2949,12 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
     const std::optional<Extents> field = parseExtents(ask({"extents", pid, dialog, "searchField"}));
     return field && field->showing;
   };
+  // Search ▸ Search… with a Bible in front opens the Bible search on it.
   ASSERT_TRUE(until(60s, [&] {
-    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "BibleSearch"});
+    if (ask({"click", pid, kjv, "Search"}) == "done") ask({"click-popup", pid, "OpenSearch"});
     return until(5s, dialogShows);
   })) << log();
+  EXPECT_EQ(waitAnswer({"text-in", pid, dialog, "searchTarget"}, kjv), kjv);
 
   // The custom ranges sheet lists the shipped ranges by their titles.
   std::string shipped;

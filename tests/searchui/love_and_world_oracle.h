@@ -4,6 +4,7 @@
 // them. Shared by the agent's tests and the results window's GUI test.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,6 +87,25 @@ inline LoveFound LoveFromOracle(std::string osis) {
     found.hits += hits;
   }
   return found;
+}
+
+// The verses ("bible.B.C.V") whose text the oracle finds tagged with a
+// Strong's number over words (a lemma search finds those), e.g. 'G', 25.
+inline std::set<std::string> StrongsVersesFromOracle(std::string osis, char testament, std::uint32_t number) {
+  vestamar::kjvimport::RepairDivineNameMarkers(osis);
+  const auto oracle = vestamar::kjvimport::Oracle::Scan(osis);
+  static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
+  std::set<std::string> verses;
+  for (std::size_t v = 0; v < oracle.VerseStrongs().size(); ++v) {
+    for (const auto& span : oracle.VerseStrongs()[v]) {
+      if (span.testament != testament || span.number != number || span.length == 0) continue;
+      const std::string& id = oracle.VerseIds()[v];
+      const std::size_t dot = id.find('.');
+      verses.insert("bible." + std::to_string(books.Find(id.substr(0, dot))) + id.substr(dot));
+      break;
+    }
+  }
+  return verses;
 }
 
 // The query over one resource.

@@ -176,21 +176,21 @@ TEST_F(AppMenusTest, ValidationAndActionsFollowTheFrontWindow) {
     std::string title{};   // the entry's title after validation, when given
   };
   const std::vector<Case> cases{
-      {"results of style 3 in front", [&] { frontResults(3); }, "Search/Search", true,
+      {"results of style 3 in front", [&] { frontResults(3); }, "Search/OpenSearch", true,
        {"search morph res= lang= term="}},
-      {"results of style 2 in front", [&] { frontResults(2); }, "Search/Search", true,
+      {"results of style 2 in front", [&] { frontResults(2); }, "Search/OpenSearch", true,
        {"search bible res= lang= term="}},
-      {"a Bible window in front", [&] { front("SAMPLE:KJV"); }, "Search/Search", true,
+      {"a Bible window in front", [&] { front("SAMPLE:KJV"); }, "Search/OpenSearch", true,
        {"search bible res=SAMPLE:KJV lang= term="}},
       {"a tagged Bible in front",
        [&] {
          morphology_.tagged.insert("SAMPLE:KJV");
          front("SAMPLE:KJV");
        },
-       "Search/Search", true, {"search morph res=SAMPLE:KJV lang= term="}},
-      {"a commentary in front", [&] { front("SAMPLE:MHC"); }, "Search/Search", true,
+       "Search/OpenSearch", true, {"search morph res=SAMPLE:KJV lang= term="}},
+      {"a commentary in front", [&] { front("SAMPLE:MHC"); }, "Search/OpenSearch", true,
        {"search basic res=SAMPLE:MHC lang= term="}},
-      {"nothing in front", [] {}, "Search/Search", true, {"search basic res= lang= term="}},
+      {"nothing in front", [] {}, "Search/OpenSearch", true, {"search basic res= lang= term="}},
       {"Greek without a Greek morphology resource", [] {}, "Search/GreekMorphSearch", false, {}},
       {"Greek with a resource of its second data type",
        [&] { morphology_.carriers["morph.greek.b"] = {"SAMPLE:GNT"}; }, "Search/GreekMorphSearch", true,
@@ -416,9 +416,17 @@ TEST_F(AppMenusTest, TheMenuBarKeepsToTheDesktopsPlacesAndKeys) {
   EXPECT_EQ(menus_->model().menuHolding("File/Quit")->entries.back().identifier, "Quit");
 
   std::map<std::pair<std::string, unsigned>, std::string> keys;
+  // Identifiers are the accessible ids assistive tools find entries by: an
+  // entry named as its menu ("Search/Search") would be found as the menu.
+  std::map<std::string, std::string> identifiers;
+  for (const auto& menu : menus_->model().menus) identifiers.emplace(menu->identifier, menu->identifier);
   std::function<void(const Menu&, const std::string&)> walk = [&](const Menu& menu, const std::string& path) {
     for (const MenuEntry& item : menu.entries) {
       const std::string at = path + "/" + item.identifier;
+      if (!item.identifier.empty()) {
+        const auto [named, fresh] = identifiers.try_emplace(item.identifier, at);
+        EXPECT_TRUE(fresh) << at << " shares its identifier with " << named->second;
+      }
       if (item.submenu) walk(*item.submenu, at);
       if (item.key.empty()) continue;
       EXPECT_FALSE(item.key == "t" && item.modifiers == (platform::ui::kKeyCommand | platform::ui::kKeyOption)) << at;

@@ -291,9 +291,17 @@ std::unique_ptr<CQueryNode> CQuery::ParseTermsElement(XmlDom::XmlElement& source
 
 void CQuery::ResolveNames(std::vector<unicode::ustring>& names, const char* container, const char* item,
                           const char* type) {
-  if (names.empty() || auxiliaryNode_.IsNull() || auxiliaryNode_.GetNodeType() != kElementNode) return;
-  const XmlDom::XmlElement items = XmlDom::XmlElement(auxiliaryNode_).FindChildElement(container);
-  if (items.IsNull()) return;
+  if (names.empty()) return;
+  // An alias names its target even where the index lists no names (the
+  // imported Bibles list no fields): the target is what the query meant.
+  XmlDom::XmlElement items;
+  if (!auxiliaryNode_.IsNull() && auxiliaryNode_.GetNodeType() == kElementNode)
+    items = XmlDom::XmlElement(auxiliaryNode_).FindChildElement(container);
+  if (items.IsNull()) {
+    for (unicode::ustring& name : names)
+      if (const auto alias = aliases_.find(name); alias != aliases_.end()) name = alias->second.target;
+    return;
+  }
   const auto fits = [&](const XmlDom::XmlElement& candidate) {
     return candidate.GetTagName() == item && candidate.HasAttribute("name") &&
            (type == nullptr || candidate.GetAttribute("type") == type);

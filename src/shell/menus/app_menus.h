@@ -5,7 +5,7 @@
 //
 //   AppMenus menus({toolkit, windows, executor, catalogue, openers});
 //   window.setMenuBar(&menus.menuBar());
-//   toolkit.choose("Search/Search");   // over the fake backend
+//   toolkit.choose("Search/OpenSearch");   // over the fake backend
 //
 // The responder chain of every menu bar: the front window controller's
 // target (when it has one), then these actions. Main thread only.

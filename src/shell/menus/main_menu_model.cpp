@@ -82,7 +82,7 @@ std::shared_ptr<Menu> searchMenu(const Builder& b) {
   const MenuEntry& separator = b.separator;
   return b.menu(
       "Search", "Search",
-      {b.item("Search", "Search...", "openSearch:", "s", kKeyCommand | kKeyShift),
+      {b.item("OpenSearch", "Search...", "openSearch:", "s", kKeyCommand | kKeyShift),
        b.item("BasicSearch", "Basic Search...", "openBasicSearchDialog:"),
        b.item("BibleSearch", "Bible Search...", "openBibleSearchDialog:"), separator,
        b.item("GreekMorphSearch", "Greek Morphological Search...", "openGreekMorphBibleSearchDialog:"),

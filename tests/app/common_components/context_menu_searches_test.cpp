@@ -1,7 +1,8 @@
-// Searches started from context menus, run by the program's own agents over
-// the sample library: the report menu's search of every resource for John
-// 3:16 finds the verse in both Bibles, and the search gadget's "love" over
-// the KJV finds the verses that hold the word.
+// Searches started from context menus and the search dialogs, run by the
+// program's own agents over the sample library: the report menu's search of
+// every resource for John 3:16 finds the verse in both Bibles, the search
+// gadget's "love" over the KJV finds the verses that hold the word, and the
+// basic search's "lemma:G0025" the verses of Strong's G25.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "program_fixture.h"
 #include "reports/report_context_menu.h"
 #include "searchui/love_and_world_oracle.h"
+#include "searchui/query_document_builder.h"
 #include "searchui/search_gadget.h"
 #include "support/files.h"
 
@@ -85,6 +87,25 @@ TEST(ContextMenuSearches, TheGadgetsWordSearchFindsTheVersesThatHoldIt) {
   std::string expected = "SAMPLE:KJV:";
   for (const std::string& verse : oracle.verses) expected += " " + verse;
   EXPECT_EQ(agent.found(), std::vector<std::string>{expected});
+}
+
+// The translation writes "lemma:" as an alias of the field; the KJV's
+// metadata lists no fields, and the alias must still name the field.
+TEST(ContextMenuSearches, TheBasicSearchsLemmaFindsTheVersesOfItsStrongsNumber) {
+  ProgramInProcess program;
+  SynchronousAgent agent;
+  const std::string osis =
+      vestamar::test::readFileText(std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml");
+  const std::set<std::string> g25 = vestamar::test::StrongsVersesFromOracle(osis, 'G', 25);
+  ASSERT_FALSE(g25.empty());
+  std::string expected = "SAMPLE:KJV:";
+  for (const std::string& verse : g25) expected += " " + verse;
+  for (const char* text : {"lemma:G0025", "lemma:g0025"}) {
+    SCOPED_TRACE(text);
+    agent.setQuery(searchui::BuildBasicSearchQuery(text, {"SAMPLE:KJV"}));
+    agent.startSearch();
+    EXPECT_EQ(agent.found(), std::vector<std::string>{expected});
+  }
 }
 
 }  // namespace

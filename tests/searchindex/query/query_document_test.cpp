@@ -272,13 +272,43 @@ TEST(QueryDocumentResolveNames, ByNameTypeTitleOrAliasAtPrimaryStrength) {
   std::vector<unicode::ustring> fields{u"red letters", u"Headings", u"jesus", u"none"};
   query.ResolveNames(fields, "fields", "field", nullptr);
   EXPECT_EQ(fields, (std::vector<unicode::ustring>{u"jesus", u"title", u"jesus", u"none"}));
-  // Without that container, or without an auxiliary node, names stay.
-  std::vector<unicode::ustring> kept{u"Subjects"};
+  // Without that container, or without an auxiliary node, names stay and
+  // aliases name their targets.
+  std::vector<unicode::ustring> kept{u"Subjects", u"them"};
   query.ResolveNames(kept, "lists", "index", nullptr);
-  EXPECT_EQ(kept[0], u"Subjects");
+  EXPECT_EQ(kept, (std::vector<unicode::ustring>{u"Subjects", u"THEMES"}));
   query.SetAuxiliaryNode(XmlDom::XmlNode());
+  kept = {u"Subjects", u"them"};
   query.ResolveNames(kept, "indexes", "index", "topic");
-  EXPECT_EQ(kept[0], u"Subjects");
+  EXPECT_EQ(kept, (std::vector<unicode::ustring>{u"Subjects", u"THEMES"}));
+}
+
+// The query translation writes a field as an alias ("lemma:x" gives the
+// alias "alias1" for "lemma"); an index whose metadata lists no fields, as
+// the imported Bibles', still reads it as the field it names.
+TEST(QueryDocumentAliases, AFieldAliasHoldsWhateverTheMetadataLists) {
+  vestamar::test::EnglishDefaultLocale english;
+  const std::string xml =
+      "<query type='vestamar'><aliases><alias name='alias1'>jesus</alias></aliases><term id='g'>God</term>"
+      "<constraints><field term='g' name='alias1'/></constraints></query>";
+  struct Case {
+    const char* name;
+    std::string metadata;
+  };
+  const Case cases[] = {
+      {"no metadata", ""},
+      {"metadata without fields", "<metadata><indexes/></metadata>"},
+      {"metadata with fields", vestamar::test::readFileText(kQueries + "metadata.xml")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQuery query(&ToyIndex().manager);
+    const XmlDom::XmlElement auxiliary =
+        c.metadata.empty() ? XmlDom::XmlElement() : vestamar::test::ParseSnippet(c.metadata);
+    ASSERT_EQ(ParseXmlQuery(query, vestamar::test::ParseSnippet(xml), nullptr, auxiliary), 1u) << query.ErrorText();
+    // "God" is said in the words of Jesus only in John 3.
+    EXPECT_EQ(Articles(query.Root()), ArticleSet{"John.3"});
+  }
 }
 
 TEST(QueryDocumentIds, AutomaticTermIdsAndGeneratedTermsIds) {
