@@ -524,8 +524,9 @@ var ExegeticalGuide = (function (global) {
     result.numbers.forEach(function (number, index) {
       if (chosen.density) {
         var counted = verseCounts(number.reference, resource.id);
-        number.verses = counted ? counted.verses : 0;
-        number.books = counted ? counted.books : [];
+        // Null when the search could not run: no count is shown as none.
+        number.verses = counted ? counted.verses : null;
+        number.books = counted ? counted.books : null;
       }
       if (chosen.wordLink) {
         number.resources = wordLink(number).slice(0, chosen.wordLinkLimit).map(function (offered) {
@@ -729,6 +730,7 @@ var ExegeticalGuide = (function (global) {
                                               : 'Tense, voice and mood: need morphology.');
       details.forEach(function (detail) { part.appendChild(element('div', 'eg-detail', detail)); });
       if (chosen.density && number.books) drawBars(part, number);
+      else if (chosen.density) part.appendChild(element('div', 'eg-detail', 'Verses: the search could not run.'));
       if (chosen.wordLink && number.resources) {
         var list = element('div', 'eg-resources');
         list.appendChild(doc().createTextNode('WordLink: '));

@@ -17,7 +17,7 @@
 namespace exegetical_guide_page_test {
 
 constexpr const char* kFakeLibrary = R"(
-var stored = {}, searched = [], progress = [], wordLinks = 0, events = [];
+var stored = {}, searched = [], progress = [], wordLinks = 0, events = [], noAgent = false;
 // What the page asks, in order, each kind once per run of it.
 function happened(what) { if (events[events.length - 1] !== what) events.push(what); }
 function Range(text, at) { this.text = text; this.at = at; }
@@ -100,7 +100,7 @@ Parameters.prototype.Render = function () {
 var offered = ['SAMPLE:KJV', 'SAMPLE:StrongsGreek', 'R1', 'R2', 'R3', 'R4', 'R5', 'R6'];
 var Application = {
   MSXML: MSXMLHost,
-  CreateSearchAgent: function () { return new Agent(); },
+  CreateSearchAgent: function () { return noAgent ? null : new Agent(); },
   CreateParameters: function () { return new Parameters(); },
   Sleep: function () {},
   BibleTools: { ResourceHasStrongsNumbers: function (id) { return id === 'SAMPLE:KJV'; },
@@ -221,6 +221,19 @@ TEST_F(ExegeticalGuidePage, RootWordsCountEachNumberOnceAndCutWordLinkAtTheLimit
   // The search runs while the dictionaries are looked up through WordLink;
   // its results are read afterwards.
   EXPECT_EQ(eval("events.join(' ')"), "search wordlink results");
+}
+
+// Without a search agent the numbers have no count, which is not a count of
+// none; the common-lemma filter keeps them.
+TEST_F(ExegeticalGuidePage, WithoutASearchTheNumbersHaveNoCount) {
+  eval("noAgent = true");
+  EXPECT_EQ(eval("var r = ExegeticalGuide.analyse('bible.64.3.16', ExegeticalGuide.settings());"
+                 "r.numbers.map(function (n) { return n.label + ':' + n.verses + ':' + n.books; }).join(' ')"),
+            "G1063:null:null G2316:null:null G0025:null:null G2889:null:null G1325:null:null G3588:null:null "
+            "G2222:null:null");
+  store("ExWordByWord", "CommonLemmaFilter", "true");
+  store("ExWordByWord", "CommonLemmaFilter.Value", "1");
+  EXPECT_EQ(eval("String(ExegeticalGuide.analyse('bible.64.3.16', ExegeticalGuide.settings()).words.length)"), "6");
 }
 
 // The common-lemma filter drops the numbers in more verses than the count;
