@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -181,6 +183,19 @@ class Program {
     const Clock::time_point limit = start + std::chrono::seconds(60);
     while (!lastHidden && Clock::now() < limit) toolkit->loop().runFor(std::chrono::milliseconds(1));
     std::optional<GeneratedReport> made;
+    // The page's text after each generation, appended to the file named:
+    // a change meant to be faster checks that the page reads the same.
+    if (const char* saved = std::getenv("VESTAMAR_BENCH_PAGE_TEXT"); saved != nullptr && lastHidden) {
+      auto window = lastWindow.lock();
+      web::PageHost* view = window ? window->webView() : nullptr;
+      platform::ScriptEngine* page = view != nullptr ? view->scriptEngine() : nullptr;
+      const std::optional<platform::ScriptResult> text =
+          page != nullptr ? std::optional(page->evaluate("document.body.innerText", "bench.js")) : std::nullopt;
+      if (text && !text->failed() && text->value().isString()) {
+        std::ofstream out(saved, std::ios::app);
+        out << text->value().asString() << "\n=====\n";
+      }
+    }
     if (lastHidden)
       made = GeneratedReport{std::chrono::duration<double, std::milli>(*lastHidden - start).count(),
                              callsWhenHidden - calls};

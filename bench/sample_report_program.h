@@ -3,7 +3,8 @@
 // shipped pericope sets, as scripts/run fills the data root: commands run
 // through its executor and the windows' pages in real web views. A report
 // timed here is made as the program makes it, its page's HideProgress noted
-// as it is called.
+// as it is called. With VESTAMAR_BENCH_PAGE_TEXT naming a file, each made
+// page's text is appended to it, "=====" after each.
 #pragma once
 
 #include <benchmark/benchmark.h>

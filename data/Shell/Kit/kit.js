@@ -98,6 +98,23 @@
 //   runSearches(queries, limitMs?)  the same for several queries at once: all
 //                                start before any is waited for, so their
 //                                waits overlap; an agent or null per query
+//   startSearches(queries)       only the start: an agent or null per query,
+//                                running while the page does other work
+//   finishSearches(agents, limitMs?)  only the wait, as runSearches waits
+//   verseQuery(terms, resourceId, options?)
+//                                a "qel-search-query" document: a verse-level
+//                                search of any of the terms over the
+//                                resource. Options: reference (the terms are
+//                                references, e.g. Strong's numbers, else
+//                                whole words), within (a reference the range
+//                                keeps to), numbered (each term gets the id
+//                                "t" and its place, which the agent's
+//                                "term-ids" then tell)
+//   verseSearch(document, query, resourceId, within?)
+//                                the document's "qel-search-query" element
+//                                (not yet placed) of a verse-level search of
+//                                the query element over the resource, kept
+//                                to the reference `within` when given
 //   resultsGrid(agent, columns, limitMs?)
 //                                the finished agent's hits as a results grid
 //                                (LibraryTools.QelSearchResultsGrid) of the
@@ -420,9 +437,9 @@
       return { reference: 'strongs+' + letter + '.' + Number(match[2]), label: letter.toUpperCase() + digits };
     },
     runSearch: function (query, limitMs) { return Kit.runSearches([query], limitMs)[0]; },
-    runSearches: function (queries, limitMs) {
+    runSearches: function (queries, limitMs) { return Kit.finishSearches(Kit.startSearches(queries), limitMs); },
+    startSearches: function (queries) {
       var app = global.Application;
-      var limit = typeof limitMs === 'number' && isFinite(limitMs) ? limitMs : 60000;
       var agents = [];
       for (var i = 0; i < queries.length; ++i) {
         var agent = app.CreateSearchAgent();
@@ -432,6 +449,11 @@
         }
         agents.push(agent || null);
       }
+      return agents;
+    },
+    finishSearches: function (agents, limitMs) {
+      var app = global.Application;
+      var limit = typeof limitMs === 'number' && isFinite(limitMs) ? limitMs : 60000;
       function running(agent) { return agent && Number(agent.Status) !== 4 && Number(agent.Status) !== 0; }
       // Short turns: a verse-level search of one number ends in a few.
       var turn = 5;
@@ -441,6 +463,50 @@
         agent.Stop();
         return null;
       });
+    },
+    verseQuery: function (terms, resourceId, options) {
+      var chosen = options || {};
+      var document = global.Application.MSXML.CreateDocument();
+      var query = document.createElement('query');
+      query.setAttribute('type', 'vestamar');
+      var list = [].concat(terms);
+      var parent = query;
+      if (list.length > 1) {
+        parent = document.createElement('or');
+        query.appendChild(parent);
+      }
+      list.forEach(function (text, index) {
+        var term = document.createElement('term');
+        if (chosen.reference) term.setAttribute('type', 'reference');
+        else term.setAttribute('match', 'full');
+        if (chosen.numbered) term.setAttribute('id', 't' + index);
+        term.appendChild(document.createTextNode(String(text)));
+        parent.appendChild(term);
+      });
+      document.appendChild(Kit.verseSearch(document, query, resourceId, chosen.within));
+      return document;
+    },
+    verseSearch: function (document, query, resourceId, within) {
+      var root = document.createElement('qel-search-query');
+      var settings = document.createElement('options');
+      var level = document.createElement('document-level');
+      level.setAttribute('name', 'verse');
+      settings.appendChild(level);
+      root.appendChild(settings);
+      root.appendChild(query);
+      var range = document.createElement('range');
+      var resource = document.createElement('resource');
+      resource.setAttribute('resource-id', String(resourceId));
+      if (within) {
+        var span = document.createElement('reference');
+        span.setAttribute('ref', String(within));
+        span.appendChild(resource);
+        range.appendChild(span);
+      } else {
+        range.appendChild(resource);
+      }
+      root.appendChild(range);
+      return root;
     },
     resultsGrid: function (agent, columns, limitMs) {
       var limit = typeof limitMs === 'number' && isFinite(limitMs) ? limitMs : 60000;

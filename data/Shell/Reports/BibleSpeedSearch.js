@@ -56,19 +56,7 @@
     var document = app.MSXML.CreateDocument();
     var query = window.TranslateAdvancedQuery(parsed, 'en', document);
     if (!query) return null;
-    var root = document.createElement('qel-search-query');
-    var options = document.createElement('options');
-    var level = document.createElement('document-level');
-    level.setAttribute('name', 'verse');
-    options.appendChild(level);
-    root.appendChild(options);
-    root.appendChild(query);
-    var range = document.createElement('range');
-    var resource = document.createElement('resource');
-    resource.setAttribute('resource-id', bible);
-    range.appendChild(resource);
-    root.appendChild(range);
-    return root;
+    return Kit.verseSearch(document, query, bible);
   };
 
   FastBibleSearchReport.prototype.OnSearchChanged = function () {

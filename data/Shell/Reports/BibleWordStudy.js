@@ -94,44 +94,7 @@ var WordStudy = (function (global) {
   // one Bible, within the testaments. `reference` true searches Strong's
   // numbers rather than a word; an array of terms searches any of them.
   function queryDocument(term, bible, which, reference) {
-    var document = application().MSXML.CreateDocument();
-    var root = document.createElement('qel-search-query');
-    var options = document.createElement('options');
-    var level = document.createElement('document-level');
-    level.setAttribute('name', 'verse');
-    options.appendChild(level);
-    root.appendChild(options);
-    var query = document.createElement('query');
-    query.setAttribute('type', 'vestamar');
-    var terms = [].concat(term);
-    var parent = query;
-    if (terms.length > 1) {
-      parent = document.createElement('or');
-      query.appendChild(parent);
-    }
-    terms.forEach(function (text) {
-      var element = document.createElement('term');
-      if (reference) element.setAttribute('type', 'reference');
-      else element.setAttribute('match', 'full');
-      element.appendChild(document.createTextNode(String(text)));
-      parent.appendChild(element);
-    });
-    root.appendChild(query);
-    var range = document.createElement('range');
-    var resource = document.createElement('resource');
-    resource.setAttribute('resource-id', bible);
-    var span = RANGES[testaments(which)];
-    if (span) {
-      var within = document.createElement('reference');
-      within.setAttribute('ref', span);
-      within.appendChild(resource);
-      range.appendChild(within);
-    } else {
-      range.appendChild(resource);
-    }
-    root.appendChild(range);
-    document.appendChild(root);
-    return document;
+    return Kit.verseQuery(term, bible, { reference: reference, within: RANGES[testaments(which)] });
   }
 
   var counts = { searches: 0, grids: 0 };

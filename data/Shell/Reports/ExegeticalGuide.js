@@ -52,7 +52,8 @@ var ExegeticalGuide = (function (global) {
     dictionary: {},  // number: {id, headword, gloss} or null
     wordLink: {},    // number: WordLink's commands that open a resource
     generation: 0,
-    searches: 0
+    searches: 0,
+    counting: null   // the search started for numbers: {id, numbers, agent}
   };
 
   function application() { return global.Application || null; }
@@ -185,71 +186,78 @@ var ExegeticalGuide = (function (global) {
 
   // --- Searching ---
 
-  // A verse-level search over the resource of any of the numbers.
-  function queryDocument(numbers, id) {
-    var document = application().MSXML.CreateDocument();
-    var root = document.createElement('qel-search-query');
-    var options = document.createElement('options');
-    var level = document.createElement('document-level');
-    level.setAttribute('name', 'verse');
-    options.appendChild(level);
-    root.appendChild(options);
-    var query = document.createElement('query');
-    query.setAttribute('type', 'vestamar');
-    var parent = query;
-    if (numbers.length > 1) {
-      parent = document.createElement('or');
-      query.appendChild(parent);
-    }
-    numbers.forEach(function (number) {
-      var term = document.createElement('term');
-      term.setAttribute('type', 'reference');
-      term.appendChild(document.createTextNode(String(number)));
-      parent.appendChild(term);
-    });
-    root.appendChild(query);
-    var range = document.createElement('range');
-    var resource = document.createElement('resource');
-    resource.setAttribute('resource-id', String(id));
-    range.appendChild(resource);
-    root.appendChild(range);
-    document.appendChild(root);
-    return document;
-  }
-
   // The verses of the resource holding each number, and how many lie in
   // each book, counted once per number and resource for the page's life.
-  // The numbers not yet counted are found by one search of them all (each
-  // search waits for its agent to settle) whose hits are read as rows of
-  // number and verse; a verse counts once under each number it holds. Null
-  // for a number whose search cannot run.
+  // The numbers not yet counted are found by one search of them all, whose
+  // terms carry their places as ids: a verse's hits tell which numbers it
+  // holds, and a verse counts once under each. The search may have been
+  // started earlier (startCounting) and ran meanwhile: it is finished first.
+  // Null for a number whose search cannot run.
   function countVerses(numbers, id) {
+    finishCounting();
+    startCounting(numbers, id);
+    finishCounting();
+    return numbers.map(function (number) { return state.counts[id + '\u0000' + number]; });
+  }
+
+  // Starts the search of the numbers not yet counted, unless one runs: an
+  // agent settles some time after its last result, which the page spends on
+  // other work.
+  function startCounting(numbers, id) {
+    if (state.counting) return;
     var wanted = numbers.filter(function (number, index) {
       return numbers.indexOf(number) === index && !Object.prototype.hasOwnProperty.call(state.counts, id + '\u0000' + number);
     });
-    if (wanted.length) {
-      var agent = Kit.runSearch(queryDocument(wanted, id), SEARCH_LIMIT_MS);
-      // A row per hit: the number at the hit's word and its verse.
-      var grid = Kit.resultsGrid(agent, ['StrongsNumber', 'Reference'], SEARCH_LIMIT_MS);
-      var rows = grid ? Kit.gridRows(grid, 2) : null;
-      if (agent) ++state.searches;
-      var verses = {};
-      wanted.forEach(function (number) { verses[number] = { seen: {}, list: [] }; });
-      (rows || []).forEach(function (row) {
-        var number = strongsNumber(row[0]);
-        if (!number || !Object.prototype.hasOwnProperty.call(verses, number.reference)) return;
-        var found = verses[number.reference];
-        var verse = String(row[1] || '');
-        if (Object.prototype.hasOwnProperty.call(found.seen, verse)) return;
-        found.seen[verse] = true;
-        found.list.push(verse);
-      });
-      wanted.forEach(function (number) {
-        var found = verses[number].list;
-        state.counts[id + '\u0000' + number] = rows ? { verses: found.length, books: books(found) } : null;
-      });
+    if (!wanted.length) return;
+    var agent = null;
+    try {
+      agent = Kit.startSearches([Kit.verseQuery(wanted, id, { reference: true, numbered: true })])[0];
+    } catch (e) {
+      agent = null;
     }
-    return numbers.map(function (number) { return state.counts[id + '\u0000' + number]; });
+    state.counting = { id: id, numbers: wanted, agent: agent };
+  }
+
+  function finishCounting() {
+    var counting = state.counting;
+    if (!counting) return;
+    state.counting = null;
+    var agent = counting.agent ? Kit.finishSearches([counting.agent], SEARCH_LIMIT_MS)[0] : null;
+    if (agent) ++state.searches;
+    var rows = agent ? resultRows(agent, counting.id) : null;
+    var verses = counting.numbers.map(function () { return { seen: {}, list: [] }; });
+    (rows || []).forEach(function (row) {
+      row.terms.forEach(function (term) {
+        var found = /^t\d+$/.test(term) ? verses[Number(term.substring(1))] : null;
+        if (!found || Object.prototype.hasOwnProperty.call(found.seen, row.reference)) return;
+        found.seen[row.reference] = true;
+        found.list.push(row.reference);
+      });
+    });
+    counting.numbers.forEach(function (number, index) {
+      var found = verses[index].list;
+      state.counts[counting.id + '\u0000' + number] = rows ? { verses: found.length, books: books(found) } : null;
+    });
+  }
+
+  // The agent's verses in the resource, read in one call: [{reference,
+  // terms}], the ids of the terms its hits matched; null when they cannot
+  // be read.
+  function resultRows(agent, id) {
+    try {
+      var count = Number(agent.GetResourceResultCount(id)) || 0;
+      if (!count) return [];
+      var names = new global.ActiveXObject('Utility.QelStrings');
+      names.Add('reference');
+      names.Add('term-ids');
+      var values = Kit.strings(agent.GetResultData(id, names, 0, count));
+      var rows = [];
+      for (var at = 0; at + 1 < values.length; at += 2)
+        rows.push({ reference: values[at], terms: values[at + 1].split(/[\t ]+/).filter(function (t) { return t; }) });
+      return rows;
+    } catch (e) {
+      return null;
+    }
   }
 
   function verseCounts(number, id) { return countVerses([number], id)[0]; }
@@ -469,6 +477,8 @@ var ExegeticalGuide = (function (global) {
     }
     result.text = read.text;
     var words = read.words;
+    // The root words' counts search while the dictionaries are read.
+    if (chosen.wordByWord && chosen.rootWords && chosen.density) startCounting(allNumbers(words), resource.id);
     if (chosen.commonFilter) {
       countVerses(allNumbers(words), resource.id);
       words = words.map(function (entry) {
@@ -514,8 +524,9 @@ var ExegeticalGuide = (function (global) {
     result.numbers.forEach(function (number, index) {
       if (chosen.density) {
         var counted = verseCounts(number.reference, resource.id);
-        number.verses = counted ? counted.verses : 0;
-        number.books = counted ? counted.books : [];
+        // Null when the search could not run: no count is shown as none.
+        number.verses = counted ? counted.verses : null;
+        number.books = counted ? counted.books : null;
       }
       if (chosen.wordLink) {
         number.resources = wordLink(number).slice(0, chosen.wordLinkLimit).map(function (offered) {
@@ -719,6 +730,7 @@ var ExegeticalGuide = (function (global) {
                                               : 'Tense, voice and mood: need morphology.');
       details.forEach(function (detail) { part.appendChild(element('div', 'eg-detail', detail)); });
       if (chosen.density && number.books) drawBars(part, number);
+      else if (chosen.density) part.appendChild(element('div', 'eg-detail', 'Verses: the search could not run.'));
       if (chosen.wordLink && number.resources) {
         var list = element('div', 'eg-resources');
         list.appendChild(doc().createTextNode('WordLink: '));

@@ -17,7 +17,9 @@
 namespace exegetical_guide_page_test {
 
 constexpr const char* kFakeLibrary = R"(
-var stored = {}, searched = [], progress = [], wordLinks = 0;
+var stored = {}, searched = [], progress = [], wordLinks = 0, events = [], noAgent = false;
+// What the page asks, in order, each kind once per run of it.
+function happened(what) { if (events[events.length - 1] !== what) events.push(what); }
 function Range(text, at) { this.text = text; this.at = at; }
 Range.prototype.Text = function () { return this.text; };
 Range.prototype.IsEqualTo = function (other) { return other.at === this.at; };
@@ -44,46 +46,47 @@ function List(items) { this.items = items; this.Count = items.length; }
 List.prototype.Item = function (i) { return this.items[i]; };
 List.prototype.Add = function (x) { this.items.push(x); this.Count = this.items.length; };
 List.prototype.Join = function (separator) { return this.items.join(separator); };
-function Agent() { this.Status = 0; this.Query = null; this.terms = []; }
+function Agent() { this.Status = 0; this.Query = null; this.results = []; this.resource = ''; }
+// One result per verse, its hits' term ids tab-separated: each number's
+// first verse holds it twice, verses of several numbers hold a hit of each,
+// and every verse also holds a hit matching no term and one of an id the
+// query lacks.
 Agent.prototype.Start = function () {
   var nodes = this.Query.documentElement.selectNodes('query//term');
-  for (var i = 0; i < nodes.length; ++i) this.terms.push(nodes.item(i).text);
-  var resource = this.Query.documentElement.selectSingleNode('range/resource');
-  searched.push(nodes.item(0).getAttribute('type') + ':' + this.terms.join('+') + '@' +
-                resource.getAttribute('resource-id'));
+  var terms = [];
+  for (var i = 0; i < nodes.length; ++i) terms.push(nodes.item(i).text);
+  this.resource = this.Query.documentElement.selectSingleNode('range/resource').getAttribute('resource-id');
+  happened('search');
+  searched.push(nodes.item(0).getAttribute('type') + ':' + terms.join('+') + '@' + this.resource);
+  var byVerse = {}, order = [];
+  for (var t = 0; t < nodes.length; ++t) {
+    var id = nodes.item(t).getAttribute('id');
+    (verses[terms[t]] || []).forEach(function (pair) {
+      for (var v = 0; v < pair[1]; ++v) {
+        var verse = 'bible+kjv.' + pair[0] + '.1.' + (v + 1);
+        if (!byVerse.hasOwnProperty(verse)) {
+          byVerse[verse] = ['', 'term_99'];
+          order.push(verse);
+        }
+        byVerse[verse].push(id);
+        if (v === 0) byVerse[verse].push(id);
+      }
+    });
+  }
+  this.results = order.map(function (verse) { return [verse, byVerse[verse].join('\t')]; });
   this.Status = 4;
 };
 Agent.prototype.Stop = function () {};
-// A row per hit: the number at the hit's word and its verse. Each number's
-// first verse holds it twice, and every hit also gives a row of G5123 (a
-// number tagging the same word) and one of a word without a number.
-function Grid() { this.rows = []; }
-Grid.prototype.ProcessResults = function (agent, locale, names) {
-  var rows = [];
-  agent.terms.forEach(function (term) {
-    (verses[term] || []).forEach(function (pair) {
-      for (var i = 0; i < pair[1]; ++i) {
-        var verse = 'bible+kjv.' + pair[0] + '.1.' + (i + 1);
-        rows.push([term, verse], ['strongs+g.5123', verse], ['', verse]);
-        if (i === 0) rows.push([term, verse]);
-      }
-    });
-  });
-  this.columns = names.items.slice(0);
-  this.rows = rows;
-  return true;
-};
-Grid.prototype.ContinueProcessing = function () { return true; };
-Grid.prototype.GetRowCount = function () { return this.rows.length; };
-Grid.prototype.GetCells = function (columns, first, count) {
-  var cells = [], at = { StrongsNumber: 0, Reference: 1 }, names = this.columns;
-  for (var r = first; r < first + count && r < this.rows.length; ++r)
-    for (var c = 0; c < columns.items.length; ++c) cells.push(this.rows[r][at[names[columns.items[c]]]]);
-  return new List(cells);
+Agent.prototype.GetResourceResultCount = function (id) { return id === this.resource ? this.results.length : 0; };
+Agent.prototype.GetResultData = function (id, names, start, count) {
+  happened('results');
+  var values = [], at = { reference: 0, 'term-ids': 1 };
+  for (var r = start; id === this.resource && r < start + count && r < this.results.length; ++r)
+    for (var n = 0; n < names.items.length; ++n) values.push(this.results[r][at[names.items[n]]]);
+  return new List(values);
 };
 function ActiveXObject(name) {
-  if (name === 'Utility.QelStrings' || name === 'Utility.QelIntegers') return new List([]);
-  if (name === 'LibraryTools.QelSearchResultsGrid') return new Grid();
+  if (name === 'Utility.QelStrings') return new List([]);
   return null;
 }
 function Parameters() { this.values = {}; this.order = []; }
@@ -97,7 +100,7 @@ Parameters.prototype.Render = function () {
 var offered = ['SAMPLE:KJV', 'SAMPLE:StrongsGreek', 'R1', 'R2', 'R3', 'R4', 'R5', 'R6'];
 var Application = {
   MSXML: MSXMLHost,
-  CreateSearchAgent: function () { return new Agent(); },
+  CreateSearchAgent: function () { return noAgent ? null : new Agent(); },
   CreateParameters: function () { return new Parameters(); },
   Sleep: function () {},
   BibleTools: { ResourceHasStrongsNumbers: function (id) { return id === 'SAMPLE:KJV'; },
@@ -105,6 +108,7 @@ var Application = {
   // A search of the number first: it opens no resource.
   WordLinkHandler: { WordLink: function (reference, unused, most) {
     ++wordLinks;
+    happened('wordlink');
     var search = new Parameters(); search.SetValue('search', ''); search.SetValue(reference, 'ref');
     return [search].concat(offered.map(function (id) {
       var p = new Parameters(); p.SetValue('jump', ''); p.SetValue(id, 'res'); p.SetValue(reference, 'ref'); return p;
@@ -214,6 +218,22 @@ TEST_F(ExegeticalGuidePage, RootWordsCountEachNumberOnceAndCutWordLinkAtTheLimit
             "strongs+g.2222@SAMPLE:KJV");
   // WordLink scores every resource: asked once per number too.
   EXPECT_EQ(eval("String(wordLinks)"), "7");
+  // The search runs while the dictionaries are looked up through WordLink;
+  // its results are read afterwards.
+  EXPECT_EQ(eval("events.join(' ')"), "search wordlink results");
+}
+
+// Without a search agent the numbers have no count, which is not a count of
+// none; the common-lemma filter keeps them.
+TEST_F(ExegeticalGuidePage, WithoutASearchTheNumbersHaveNoCount) {
+  eval("noAgent = true");
+  EXPECT_EQ(eval("var r = ExegeticalGuide.analyse('bible.64.3.16', ExegeticalGuide.settings());"
+                 "r.numbers.map(function (n) { return n.label + ':' + n.verses + ':' + n.books; }).join(' ')"),
+            "G1063:null:null G2316:null:null G0025:null:null G2889:null:null G1325:null:null G3588:null:null "
+            "G2222:null:null");
+  store("ExWordByWord", "CommonLemmaFilter", "true");
+  store("ExWordByWord", "CommonLemmaFilter.Value", "1");
+  EXPECT_EQ(eval("String(ExegeticalGuide.analyse('bible.64.3.16', ExegeticalGuide.settings()).words.length)"), "6");
 }
 
 // The common-lemma filter drops the numbers in more verses than the count;
