@@ -2862,22 +2862,28 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
   EXPECT_EQ(rowsBecome(references, "resultsTable", both), both) << log();
   saveScreen({0, 0, 1240, 984}, "reference-browser.png");
 
-  // The last verse of John 3 at the top, then linked, and paged on to the
-  // next chapter: the excerpt's Romans 8, the whole KJV's John 4.
-  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", whole ? "John 3:36" : "John 3:17"}), "done");
-  ASSERT_TRUE(until(60s, [&] { return ask({"text-in", pid, kjv, "passageText1"}).starts_with("John 3:"); }))
-      << log();
+  // Linked, a new passage of the KJV is searched. The whole KJV is paged
+  // from the end of John 3 on to John 4; the excerpt's text fits one page,
+  // so there the passage is typed into the window's reference box.
+  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", whole ? "John 3:36" : "John 3:16"}), "done");
+  ASSERT_TRUE(until(60s, [&] {
+    return ask({"text-in", pid, kjv, "passageText1"}) == (whole ? "John 3:36" : "John 3:16");
+  })) << log();
   ASSERT_EQ(ask({"click", pid, references, "linkToActiveWindowCheck"}), "done");
   ASSERT_TRUE(until(20s, [&] { return ask({"checked", pid, references, "linkToActiveWindowCheck"}) == "checked"; }));
-  const std::string chapter = whole ? "John 4" : "Romans 8";
-  std::string passage;
-  ASSERT_TRUE(until(60s, [&] {
-    ask({"keys", pid, kjv, "textView", "Page_Down"});
-    return until(3s, [&] {
-      passage = ask({"text-in", pid, kjv, "passageText1"});
-      return passage.starts_with(chapter + ":");
-    });
-  })) << passage << "\n" << log();
+  const std::string chapter = whole ? "John 4" : "John 3";
+  std::string passage = "John 3:17";
+  if (whole) {
+    ASSERT_TRUE(until(60s, [&] {
+      ask({"keys", pid, kjv, "textView", "Page_Down"});
+      return until(3s, [&] {
+        passage = ask({"text-in", pid, kjv, "passageText1"});
+        return passage.starts_with(chapter + ":");
+      });
+    })) << passage << "\n" << (saveScreen({0, 0, 1240, 984}, "reference-browser-paged.png"), log());
+  } else {
+    ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", passage}), "done");
+  }
   EXPECT_TRUE(until(60s, [&] { return ask({"text-in", pid, references, "searchField"}) == passage; }))
       << passage << "\n" << log();
   const std::vector<std::string> next = {chapter + " [" + passage + "] (King James Version)",
@@ -2921,8 +2927,8 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
   EXPECT_EQ(greekRows, std::vector<std::string>{"G0025 ἀγαπάω [G0025] (Strong's Greek Dictionary)"}) << log();
   ASSERT_EQ(kjvRows.size(), places.size()) << ::testing::PrintToString(kjvRows);
   for (std::size_t i = 0; i < places.size(); ++i) {
-    // "John 3 [John 3:16] (King James Version)": the chapter's title, then
-    // the verse in it.
+    // "Rom 8 [Romans 8:28] (King James Version)": the chapter's title, then
+    // the verse.
     const std::string& row = kjvRows[i];
     const std::size_t open = row.find(" [");
     const std::size_t close = row.find("] (");
@@ -2930,7 +2936,7 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
     const std::string reference = row.substr(open + 2, close - open - 2);
     const std::string title = row.substr(0, open);
     const std::size_t colon = places[i].find(':');
-    EXPECT_TRUE(title.ends_with(" " + places[i].substr(0, colon)) && reference == title + places[i].substr(colon))
+    EXPECT_TRUE(title.ends_with(" " + places[i].substr(0, colon)) && reference.ends_with(" " + places[i]))
         << row << " for " << oracle.VerseIds()[verses[i]];
   }
   ASSERT_TRUE(chooseType("Bible")) << ask({"text-in", pid, references, "typePopup"});
