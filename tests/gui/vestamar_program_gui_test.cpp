@@ -2780,9 +2780,10 @@ std::string BareLetters(const std::string& text) {
 // Go ▸ Go To Reference over the committed excerpts (over ./scripts/run's
 // whole library when VESTAMAR_SAMPLE_LIBRARY names it, label "sample") with
 // the KJV at John 3:16: "John 3:16" finds the verse in the KJV and in the
-// WEB; with "Link to active window" on, Page Down in the KJV to the next
-// chapter searches the passage it shows; Strong's Greek "G25" lists the
-// oracle's verses of the number in the KJV and the lexicon's entry; with
+// WEB; with "Link to active window" on, a new passage of the KJV (Page
+// Down to the next chapter over the whole KJV) is searched; Strong's Greek
+// "G25" lists the KJV's chapters of the number as the oracle finds them,
+// each at its first verse of it, and the lexicon's entry; with
 // keep open off, choosing the KJV's row of John 3:16 moves the KJV window
 // there and hides the panel. Library ▸ Topic Browser lists the Greek
 // lexicon's headwords beginning with "ἀγα", and choosing ἀγαπάω and its
@@ -2891,8 +2892,9 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
   EXPECT_EQ(rowsBecome(references, "resultsTable", next), next) << log();
   ASSERT_EQ(ask({"click", pid, references, "linkToActiveWindowCheck"}), "done");
 
-  // Strong's Greek: the KJV's verses of G25 as the importer's oracle finds
-  // them, in the text's order, and the lexicon's entry.
+  // Strong's Greek: the KJV's chapters with G25 as the importer's oracle
+  // finds them, each with its first verse of it, in the text's order, and
+  // the lexicon's entry.
   // A type chosen from the pop-up by its title.
   const auto chooseType = [&](const std::string& title) {
     return until(20s, [&] {
@@ -2907,10 +2909,17 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
   search(references, "G25", "resultsTable");
   const auto oracle = vestamar::kjvimport::Oracle::Scan(LibraryOsis("KJV", "kjv/excerpt.osis.xml"));
   const auto& verses = oracle.Strongs().at({'G', 25});
-  std::vector<std::string> places;
+  // A row per chapter (the article the search finds) naming its first
+  // verse of the number: "John.3.16" gives "3:16" unless John 3 is listed.
+  std::vector<std::string> places, chapters;
+  std::vector<std::size_t> firsts;
   for (const std::size_t verse : verses) {
-    // "John.3.16": "3:16".
-    std::string place = oracle.VerseIds()[verse].substr(oracle.VerseIds()[verse].find('.') + 1);
+    const std::string& id = oracle.VerseIds()[verse];
+    const std::string chapterId = id.substr(0, id.rfind('.'));
+    if (!chapters.empty() && chapters.back() == chapterId) continue;
+    chapters.push_back(chapterId);
+    firsts.push_back(verse);
+    std::string place = id.substr(id.find('.') + 1);
     place[place.find('.')] = ':';
     places.push_back(place);
   }
@@ -2936,8 +2945,11 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
     const std::string reference = row.substr(open + 2, close - open - 2);
     const std::string title = row.substr(0, open);
     const std::size_t colon = places[i].find(':');
-    EXPECT_TRUE(title.ends_with(" " + places[i].substr(0, colon)) && reference.ends_with(" " + places[i]))
-        << row << " for " << oracle.VerseIds()[verses[i]];
+    // A book of one chapter names the verse alone: "2 John 1".
+    const bool oneChapter = places[i].starts_with("1:") && reference.find(':') == std::string::npos;
+    EXPECT_TRUE(title.ends_with(" " + places[i].substr(0, colon)) &&
+                reference.ends_with(" " + (oneChapter ? places[i].substr(colon + 1) : places[i])))
+        << row << " for " << oracle.VerseIds()[firsts[i]];
   }
   ASSERT_TRUE(chooseType("Bible")) << ask({"text-in", pid, references, "typePopup"});
 
@@ -2967,7 +2979,20 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
   saveScreen({0, 0, 1240, 984}, "topic-browser.png");
   const auto chosen = std::find(listed.begin(), listed.end(), "ἀγαπάω");
   ASSERT_NE(chosen, listed.end()) << ::testing::PrintToString(listed) << log();
-  ASSERT_EQ(clickRow(topics, "topicTable", static_cast<int>(chosen - listed.begin())), "done");
+  if (whole) {
+    // The whole lexicon's list may hold the row out of view: chosen as a
+    // screen reader chooses it, from the row it was read at on (more
+    // topics may have come in above it since).
+    ASSERT_TRUE(until(30s, [&] {
+      for (std::size_t row = static_cast<std::size_t>(chosen - listed.begin()); row < listed.size() + 10; ++row) {
+        if (ask({"choose-in", pid, topics, "topicTable", std::to_string(row)}) != "done") break;
+        if (ask({"selected-in", pid, topics, "topicTable"}) == "ἀγαπάω") return true;
+      }
+      return false;
+    })) << ask({"selected-in", pid, topics, "topicTable"});
+  } else {
+    ASSERT_EQ(clickRow(topics, "topicTable", static_cast<int>(chosen - listed.begin())), "done");
+  }
   const std::vector<std::string> article = {"G0025 ἀγαπάω (Strong's Greek Dictionary)"};
   ASSERT_EQ(rowsBecome(topics, "articleTable", article), article) << log();
   ASSERT_EQ(clickRow(topics, "articleTable", 0), "done");
