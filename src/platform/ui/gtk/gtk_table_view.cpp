@@ -2,8 +2,9 @@
 // check-box column takes two store columns (state, enabled), an image column
 // two (picture, file), a text or pop-up column one, a button column one
 // (enabled); each column has one more for its cells' tool tips, shown
-// through "query-tooltip" (in a column that asks, only over a cut text). A pop-up column is a combo renderer over one list
-// of its menu's items, shared by its cells; the choice reaches the data
+// through "query-tooltip" (in a column that asks, only over a cut text). A
+// pop-up column is a combo renderer over one list of its menu's items,
+// shared by its cells; the choice reaches the data
 // source once the combo has ended its editing (an idle turn later), since
 // the reload rebuilds the store. A button column is its title in each cell,
 // greyed when disabled; a click on it, or activating it from the keyboard or
