@@ -13,6 +13,12 @@ namespace app {
 
 using frontend::WindowController;
 
+namespace {
+
+constexpr const char* kLibraryWindowTypes[] = {"MyLibrary", "ReferenceBrowser", "TopicBrowser"};
+
+}  // namespace
+
 std::vector<WindowController*> ProgramWorkspaceWindows::visibleWindows() {
   if (!frontend::isRegistered<shell::AppController>()) return {};
   const std::vector<WindowController*> registered =
@@ -29,15 +35,26 @@ std::vector<WindowController*> ProgramWorkspaceWindows::visibleWindows() {
   shell::ApplicationWindowActivity activity;
   for (WindowController* controller : activity.recentWindowControllers()) take(controller);
   for (WindowController* controller : registered) take(controller);
-  // My Library is no registered window, yet a workspace keeps it.
-  if (WindowController* library = libraryWindowController("MyLibrary")) {
-    platform::ui::Window* window = library->window();
+  // My Library and the browsers are no registered windows, yet a workspace
+  // keeps them.
+  for (const char* type : kLibraryWindowTypes) {
+    WindowController* library = libraryWindowController(type);
+    platform::ui::Window* window = library != nullptr ? library->window() : nullptr;
     if (window != nullptr && window->isVisible()) ordered.push_back(library);
   }
   return ordered;
 }
 
-void ProgramWorkspaceWindows::clearInterface() { menus_.clearInterface(); }
+void ProgramWorkspaceWindows::clearInterface() {
+  menus_.clearInterface();
+  // A loaded workspace shows only its own windows. These are kept for the
+  // run: the user's close only hides them.
+  for (const char* type : kLibraryWindowTypes) {
+    WindowController* library = libraryWindowController(type);
+    platform::ui::Window* window = library != nullptr ? library->window() : nullptr;
+    if (window != nullptr && window->isVisible()) window->performClose();
+  }
+}
 
 void ProgramWorkspaceWindows::runCommand(const std::string& command) {
   if (frontend::isRegistered<shell::CommandExecutor>())

@@ -1,7 +1,8 @@
 // The program's windows as saved workspaces see them: the registered
 // windows front to back (the application object's recent order, then the
-// other visible ones), closing them all through the menus' "Close All
-// Windows", commands through the executor, and the key window's controller.
+// other visible ones, then My Library and the browsers), closing them all
+// through the menus' "Close All Windows" (and My Library and the browsers),
+// commands through the executor, and the key window's controller.
 #pragma once
 
 #include <string>
@@ -23,8 +24,7 @@ class ProgramWorkspaceWindows final : public shell::WorkspaceWindows {
   void clearInterface() override;
   void runCommand(const std::string& command) override;
   frontend::WindowController* keyWindowController() override;
-  // My Library's controller from the search windows; the browsers keep
-  // none the program can reach yet.
+  // My Library's or a browser's controller from the search windows.
   frontend::WindowController* libraryWindowController(const std::string& type) override;
 
  private:

@@ -226,8 +226,8 @@ class SearchWindows {
   // shown again afterwards. False while there is neither.
   virtual bool openMyLibrary() { return false; }
   virtual bool openDefineCollections() { return false; }
-  // The controller of a library window by its workspace type ("MyLibrary");
-  // null while it is not made.
+  // The controller of a library window or browser by its workspace type
+  // ("MyLibrary", "ReferenceBrowser", "TopicBrowser"); null while not made.
   virtual frontend::WindowController* libraryWindowController(const std::string& /*type*/) { return nullptr; }
 };
 

@@ -2,7 +2,9 @@
 // pop-up cell shows its text and hands the chosen item of the column's menu
 // on once the combo has ended its editing; a button cell greys out when its
 // cell is disabled, and activating it (a click, the keyboard, an assistive
-// technology) clicks it only when enabled.
+// technology) clicks it only when enabled. A text column in a font size of
+// its own draws its text at that size in rows 4 pixels higher, and one that
+// shows tool tips only over cut texts shows none over a text that fits.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -116,6 +118,66 @@ TEST_F(GtkTableColumnsTest, PopUpChoicesAndButtonClicks) {
   gtk_tree_path_free(last);
   toolkit_->loop().runFor(std::chrono::milliseconds(100));
   EXPECT_EQ(heard, (std::vector<std::string>{"Bibles 1 2", "Remove 1", "double 2"}));
+  window->close();
+}
+
+// A short row and one far wider than its window, each with its text as
+// tool tip.
+class Texts final : public TableDataSource {
+ public:
+  int numberOfRows() override { return 2; }
+  TableCell objectValue(const std::string&, int row) override {
+    TableCell cell;
+    cell.text = row == 0 ? "John 3" : "John 3 [John 3:16] " + std::string(40, 'x') + " (King James Version)";
+    cell.toolTip = cell.text;
+    return cell;
+  }
+};
+
+// Whether the table offers a tool tip over the middle of the row's cell.
+bool TipShownOver(GtkTreeView* tree, int row) {
+  GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+  GdkRectangle area{};
+  gtk_tree_view_get_cell_area(tree, path, gtk_tree_view_get_column(tree, 0), &area);
+  gtk_tree_path_free(path);
+  gint x = 0, y = 0;
+  gtk_tree_view_convert_bin_window_to_widget_coords(tree, area.x + area.width / 2, area.y + area.height / 2, &x, &y);
+  GtkTooltip* tooltip = GTK_TOOLTIP(g_object_new(GTK_TYPE_TOOLTIP, nullptr));
+  gboolean shown = FALSE;
+  g_signal_emit_by_name(tree, "query-tooltip", x, y, FALSE, tooltip, &shown);
+  g_object_unref(tooltip);
+  return shown != FALSE;
+}
+
+TEST_F(GtkTableColumnsTest, ASmallFontColumnAndToolTipsOverCutTextsOnly) {
+  TableColumn results{"results", "Results"};
+  results.fontPoints = 11;
+  results.tipWhenCut = true;
+  auto window = toolkit_->makeWindow({"smallTableWindow", "Small", {100, 100, 300, 200}, WindowStyle::kTitled});
+  window->setContent(Layout::box("content", true, {Layout::table("results", {results})}));
+  window->makeKeyAndOrderFront();
+  Texts texts;
+  window->control("results")->tableView()->setDataSource(&texts);
+  GtkTreeView* tree = TreeOfWindow("Small");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(tree)); }));
+  toolkit_->loop().runFor(std::chrono::milliseconds(100));
+
+  PangoFontDescription* font = nullptr;
+  g_object_get(RendererOf(tree, 0), "font-desc", &font, nullptr);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(pango_font_description_get_size(font), 11 * PANGO_SCALE);
+  EXPECT_TRUE(pango_font_description_get_size_is_absolute(font));
+  pango_font_description_free(font);
+  for (int row : {0, 1}) {
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    GdkRectangle area{};
+    gtk_tree_view_get_cell_area(tree, path, gtk_tree_view_get_column(tree, 0), &area);
+    gtk_tree_path_free(path);
+    EXPECT_EQ(area.height, 15) << "row " << row;
+  }
+  EXPECT_FALSE(TipShownOver(tree, 0));
+  EXPECT_TRUE(TipShownOver(tree, 1));
   window->close();
 }
 

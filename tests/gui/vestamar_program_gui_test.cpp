@@ -2800,14 +2800,35 @@ TEST_F(VestamarProgramGui, HelpAboutTheMakerOpensCompanyInformationOnVestamar) {
 
 namespace {
 
-// Go ▸ Go To Reference over the sample library with the KJV at John 3:16:
-// "John 3:16" finds the verse in the KJV and in the WEB; with "Link to
-// active window" on, moving the KJV to John 3:17 searches that verse; with
-// keep open off, choosing the KJV's row moves the KJV window there and hides
-// the panel. Library ▸ Topic Browser lists the Greek lexicon's headwords
-// beginning with "ἀγα", and choosing ἀγαπάω and its article opens G0025.
+// A text's letters without their accents, in lower case ("ἀγάπη": "αγαπη").
+std::string BareLetters(const std::string& text) {
+  gchar* folded = g_utf8_casefold(text.c_str(), -1);
+  gchar* split = g_utf8_normalize(folded, -1, G_NORMALIZE_NFD);
+  std::string bare;
+  for (const gchar* at = split; at != nullptr && *at != '\0'; at = g_utf8_next_char(at)) {
+    const gunichar letter = g_utf8_get_char(at);
+    if (g_unichar_ismark(letter)) continue;
+    gchar buffer[6];
+    bare.append(buffer, static_cast<std::size_t>(g_unichar_to_utf8(letter, buffer)));
+  }
+  g_free(split);
+  g_free(folded);
+  return bare;
+}
+
+// Go ▸ Go To Reference over the committed excerpts (over ./scripts/run's
+// whole library when VESTAMAR_SAMPLE_LIBRARY names it, label "sample") with
+// the KJV at John 3:16: "John 3:16" finds the verse in the KJV and in the
+// WEB; with "Link to active window" on, a new passage of the KJV (Page
+// Down to the next chapter over the whole KJV) is searched; Strong's Greek
+// "G25" lists the KJV's chapters of the number as the oracle finds them,
+// each at its first verse of it, and the lexicon's entry; with
+// keep open off, choosing the KJV's row of John 3:16 moves the KJV window
+// there and hides the panel. Library ▸ Topic Browser lists the Greek
+// lexicon's headwords beginning with "ἀγα", and choosing ἀγαπάω and its
+// article opens G0025.
 TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenRow) {
-  useSampleLibrary();
+  const bool whole = useWholeOrExcerptLibrary();
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.", 120s)) << log();
@@ -2881,13 +2902,95 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
   EXPECT_EQ(rowsBecome(references, "resultsTable", both), both) << log();
   saveScreen({0, 0, 1240, 984}, "reference-browser.png");
 
+  // Linked, a new passage of the KJV is searched. The whole KJV is paged
+  // from the end of John 3 on to John 4; the excerpt's text fits one page,
+  // so there the passage is typed into the window's reference box.
+  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", whole ? "John 3:36" : "John 3:16"}), "done");
+  ASSERT_TRUE(until(60s, [&] {
+    return ask({"text-in", pid, kjv, "passageText1"}) == (whole ? "John 3:36" : "John 3:16");
+  })) << log();
   ASSERT_EQ(ask({"click", pid, references, "linkToActiveWindowCheck"}), "done");
-  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", "John 3:17"}), "done");
-  EXPECT_TRUE(until(60s, [&] { return ask({"text-in", pid, references, "searchField"}) == "John 3:17"; })) << log();
-  const std::vector<std::string> next = {"John 3 [John 3:17] (King James Version)",
-                                         "John 3 [John 3:17] (World English Bible)"};
+  ASSERT_TRUE(until(20s, [&] { return ask({"checked", pid, references, "linkToActiveWindowCheck"}) == "checked"; }));
+  const std::string chapter = whole ? "John 4" : "John 3";
+  std::string passage = "John 3:17";
+  if (whole) {
+    ASSERT_TRUE(until(60s, [&] {
+      ask({"keys", pid, kjv, "textView", "Page_Down"});
+      return until(3s, [&] {
+        passage = ask({"text-in", pid, kjv, "passageText1"});
+        return passage.starts_with(chapter + ":");
+      });
+    })) << passage << "\n" << (saveScreen({0, 0, 1240, 984}, "reference-browser-paged.png"), log());
+  } else {
+    ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", passage}), "done");
+  }
+  EXPECT_TRUE(until(60s, [&] { return ask({"text-in", pid, references, "searchField"}) == passage; }))
+      << passage << "\n" << log();
+  const std::vector<std::string> next = {chapter + " [" + passage + "] (King James Version)",
+                                         chapter + " [" + passage + "] (World English Bible)"};
   EXPECT_EQ(rowsBecome(references, "resultsTable", next), next) << log();
   ASSERT_EQ(ask({"click", pid, references, "linkToActiveWindowCheck"}), "done");
+
+  // Strong's Greek: the KJV's chapters with G25 as the importer's oracle
+  // finds them, each with its first verse of it, in the text's order, and
+  // the lexicon's entry.
+  // A type chosen from the pop-up by its title.
+  const auto chooseType = [&](const std::string& title) {
+    return until(20s, [&] {
+      for (int row = 0; row < 20; ++row) {
+        if (ask({"choose-in", pid, references, "typePopup", std::to_string(row)}) != "done") break;
+        if (ask({"text-in", pid, references, "typePopup"}) == title) return true;
+      }
+      return false;
+    });
+  };
+  ASSERT_TRUE(chooseType("Strong's Greek")) << ask({"text-in", pid, references, "typePopup"});
+  search(references, "G25", "resultsTable");
+  const auto oracle = vestamar::kjvimport::Oracle::Scan(LibraryOsis("KJV", "kjv/excerpt.osis.xml"));
+  const auto& verses = oracle.Strongs().at({'G', 25});
+  // A row per chapter (the article the search finds) naming its first
+  // verse of the number: "John.3.16" gives "3:16" unless John 3 is listed.
+  std::vector<std::string> places, chapters;
+  std::vector<std::size_t> firsts;
+  for (const std::size_t verse : verses) {
+    const std::string& id = oracle.VerseIds()[verse];
+    const std::string chapterId = id.substr(0, id.rfind('.'));
+    if (!chapters.empty() && chapters.back() == chapterId) continue;
+    chapters.push_back(chapterId);
+    firsts.push_back(verse);
+    std::string place = id.substr(id.find('.') + 1);
+    place[place.find('.')] = ':';
+    places.push_back(place);
+  }
+  std::vector<std::string> kjvRows, greekRows;
+  until(60s, [&] {
+    kjvRows.clear();
+    greekRows.clear();
+    for (const std::string& row : lines(ask({"cells-in", pid, references, "resultsTable"}))) {
+      if (row.ends_with(" (King James Version)")) kjvRows.push_back(row);
+      if (row.ends_with(" (Strong's Greek Dictionary)")) greekRows.push_back(row);
+    }
+    return kjvRows.size() == places.size() && !greekRows.empty();
+  });
+  EXPECT_EQ(greekRows, std::vector<std::string>{"G0025 ἀγαπάω [G0025] (Strong's Greek Dictionary)"}) << log();
+  ASSERT_EQ(kjvRows.size(), places.size()) << ::testing::PrintToString(kjvRows);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    // "Rom 8 [Romans 8:28] (King James Version)": the chapter's title, then
+    // the verse.
+    const std::string& row = kjvRows[i];
+    const std::size_t open = row.find(" [");
+    const std::size_t close = row.find("] (");
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << row;
+    const std::string reference = row.substr(open + 2, close - open - 2);
+    const std::string title = row.substr(0, open);
+    const std::size_t colon = places[i].find(':');
+    // A book of one chapter names the verse alone: "2 John 1".
+    const bool oneChapter = places[i].starts_with("1:") && reference.find(':') == std::string::npos;
+    EXPECT_TRUE(title.ends_with(" " + places[i].substr(0, colon)) &&
+                reference.ends_with(" " + (oneChapter ? places[i].substr(colon + 1) : places[i])))
+        << row << " for " << oracle.VerseIds()[firsts[i]];
+  }
+  ASSERT_TRUE(chooseType("Bible")) << ask({"text-in", pid, references, "typePopup"});
 
   search(references, "John 3:16", "resultsTable");
   ASSERT_EQ(rowsBecome(references, "resultsTable", both), both) << log();
@@ -2898,11 +3001,37 @@ TEST_F(VestamarProgramGui, TheBrowsersFindAReferenceAndATopicAndJumpToTheChosenR
 
   ASSERT_TRUE(open("Library", "TopicBrowser", topics)) << log();
   search(topics, "ἀγα", "topicTable");
-  const std::vector<std::string> words = {"ἀγάπη", "ἀγαπάω"};
-  const std::vector<std::string> listed = rowsBecome(topics, "topicTable", words);
+  // The excerpt's two headwords; the whole lexicon's, each beginning with
+  // the letters typed whatever its accents and case, among them both.
+  std::vector<std::string> listed;
+  if (whole) {
+    until(60s, [&] {
+      listed = lines(ask({"cells-in", pid, topics, "topicTable"}));
+      return std::find(listed.begin(), listed.end(), "ἀγαπάω") != listed.end() &&
+             std::find(listed.begin(), listed.end(), "ἀγάπη") != listed.end();
+    });
+    for (const std::string& word : listed) EXPECT_TRUE(BareLetters(word).starts_with("αγα")) << word;
+  } else {
+    listed = rowsBecome(topics, "topicTable", {"ἀγάπη", "ἀγαπάω"});
+    EXPECT_EQ(listed, (std::vector<std::string>{"ἀγάπη", "ἀγαπάω"})) << log();
+  }
   saveScreen({0, 0, 1240, 984}, "topic-browser.png");
-  ASSERT_EQ(listed, words) << log();
-  ASSERT_EQ(clickRow(topics, "topicTable", 1), "done");
+  const auto chosen = std::find(listed.begin(), listed.end(), "ἀγαπάω");
+  ASSERT_NE(chosen, listed.end()) << ::testing::PrintToString(listed) << log();
+  if (whole) {
+    // The whole lexicon's list may hold the row out of view: chosen as a
+    // screen reader chooses it, from the row it was read at on (more
+    // topics may have come in above it since).
+    ASSERT_TRUE(until(30s, [&] {
+      for (std::size_t row = static_cast<std::size_t>(chosen - listed.begin()); row < listed.size() + 10; ++row) {
+        if (ask({"choose-in", pid, topics, "topicTable", std::to_string(row)}) != "done") break;
+        if (ask({"selected-in", pid, topics, "topicTable"}) == "ἀγαπάω") return true;
+      }
+      return false;
+    })) << ask({"selected-in", pid, topics, "topicTable"});
+  } else {
+    ASSERT_EQ(clickRow(topics, "topicTable", static_cast<int>(chosen - listed.begin())), "done");
+  }
   const std::vector<std::string> article = {"G0025 ἀγαπάω (Strong's Greek Dictionary)"};
   ASSERT_EQ(rowsBecome(topics, "articleTable", article), article) << log();
   ASSERT_EQ(clickRow(topics, "articleTable", 0), "done");

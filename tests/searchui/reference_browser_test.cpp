@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browsers_fixture.h"
+#include "platform/view/device.h"
 
 namespace reference_browser_test {
 namespace {
@@ -125,6 +126,12 @@ TEST_F(ReferenceBrowserTest, RowsAreGroupedBySortTitleInArrivalOrderWithin) {
   EXPECT_EQ(table().shownRows(), (Rows{"John 3 [John 3:16] (King James Version)", "Romans 5 (King James Version)",
                                        "John 3 [John 3:16] (American Standard Version)",
                                        "G25 (Strong's Greek Dictionary)", "John 3 [John 3:16] (World English Bible)"}));
+  // In the small system font, each row's whole text its tool tip where the
+  // column cuts it.
+  ASSERT_EQ(table().columns().size(), 1u);
+  EXPECT_EQ(table().columns()[0].fontPoints, platform::currentDevice().smallSystemFontSize());
+  EXPECT_TRUE(table().columns()[0].tipWhenCut);
+  EXPECT_EQ(table().cell("results", 1).toolTip, "Romans 5 (King James Version)");
   lastAgent().complete();
   EXPECT_TRUE(control("stopButton").isHidden());
   EXPECT_TRUE(control("progressIndicator").isHidden());

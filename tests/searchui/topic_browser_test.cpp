@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browsers_fixture.h"
+#include "platform/view/device.h"
 
 namespace topic_browser_test {
 namespace {
@@ -82,6 +83,14 @@ TEST_F(TopicBrowserTest, TopicsBeginningWithTheTextAreListedOnceEach) {
   reportTopics(topicAgent, {"SAMPLE:WEB", "SAMPLE:KJV", "SAMPLE:StrongsGreek"});
   // In the case of the first report, sorted ignoring case.
   EXPECT_EQ(topicTable().shownRows(), (Rows{"grace", "Gracious", "Graft"}));
+  // Both tables in the small system font, each row's whole text its tool
+  // tip where the column cuts it.
+  for (platform::ui::FakeTableView* table : {&topicTable(), &articleTable()}) {
+    ASSERT_EQ(table->columns().size(), 1u);
+    EXPECT_EQ(table->columns()[0].fontPoints, platform::currentDevice().smallSystemFontSize());
+    EXPECT_TRUE(table->columns()[0].tipWhenCut);
+  }
+  EXPECT_EQ(topicTable().cell("topics", 1).toolTip, "Gracious");
   EXPECT_EQ(browser().resourcesForTopic("GRACE"), (Rows{"SAMPLE:WEB", "SAMPLE:KJV", "SAMPLE:StrongsGreek"}));
   EXPECT_TRUE(control("topicStopButton").isHidden());
   EXPECT_FALSE(browser().isSearchingTopics());

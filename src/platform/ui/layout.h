@@ -66,6 +66,11 @@ struct TableColumn {
   std::vector<std::string> menu{};
   bool button = false;
   std::string buttonTitle{};
+  // Text columns: their text's size in points, each row that size plus 4
+  // high; 0 leaves the theme's.
+  double fontPoints = 0;
+  // Text columns: a cell's tool tip shows only while its text is cut short.
+  bool tipWhenCut = false;
 };
 
 // How a label's text looks; an empty family and 0 points leave the theme's.

@@ -37,6 +37,8 @@ class Device {
   virtual std::unique_ptr<DeviceFont> makeFont(const FontRequest& /*request*/) { return nullptr; }
   // The system font size in points.
   virtual double systemFontSize() const { return 13; }
+  // The small system font size in points (compact lists of panels).
+  virtual double smallSystemFontSize() const { return 11; }
   // Null when the bytes are no picture the backend can read, or when the
   // picture claims more pixels than maxPicturePixels().
   virtual std::unique_ptr<DeviceImage> decodeImage(std::span<const std::byte> /*bytes*/) { return nullptr; }

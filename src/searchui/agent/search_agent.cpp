@@ -328,7 +328,10 @@ bool VSearchWindows::openDefineCollections() {
 }
 
 frontend::WindowController* VSearchWindows::libraryWindowController(const std::string& type) {
-  return type == "MyLibrary" ? myLibrary_.get() : nullptr;
+  if (type == "MyLibrary") return myLibrary_.get();
+  if (type == "ReferenceBrowser") return referenceBrowser_.get();
+  if (type == "TopicBrowser") return topicBrowser_.get();
+  return nullptr;
 }
 
 bool VSearchWindows::openBasicSearch(const std::string& resourceID, const std::string& term) {

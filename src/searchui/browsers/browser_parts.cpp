@@ -13,6 +13,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "platform/view/device.h"
 #include "searchui/dialogs/morph_query.h"
 
 namespace searchui {
@@ -199,6 +200,13 @@ void RunJump(const BrowserRow& row) {
   command.setValue(row.article, "art");
   command.setValue(row.hit, "hit");
   executor->executeCommand(command);
+}
+
+platform::ui::TableColumn RowColumn(std::string identifier, std::string title) {
+  platform::ui::TableColumn column{std::move(identifier), std::move(title)};
+  column.fontPoints = platform::currentDevice().smallSystemFontSize();
+  column.tipWhenCut = true;
+  return column;
 }
 
 platform::ui::TableCell RowTable::objectValue(const std::string&, int row) {

@@ -13,6 +13,7 @@
 #include "core/xml/xml_dom.h"
 #include "frontend/searchui.h"
 #include "frontend/window_controller.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/table_view.h"
 
 namespace platform {
@@ -107,8 +108,12 @@ void RunJump(const BrowserRow& row);
 int CompareIgnoringCase(const std::string& left, const std::string& right);
 std::string LowerCased(const std::string& text);
 
-// A one-column table's rows, each cell with its text as tool tip (the
-// column cuts long texts at the tail); read from the owner's list.
+// The one column of a results table: the small system font, long texts
+// cut at the tail and shown whole as the cell's tool tip.
+platform::ui::TableColumn RowColumn(std::string identifier, std::string title);
+
+// A one-column table's rows, each cell with its text as tool tip; read from
+// the owner's list.
 class RowTable final : public platform::ui::TableDataSource {
  public:
   RowTable(std::function<std::size_t()> count, std::function<const std::string&(std::size_t)> text)

@@ -88,7 +88,7 @@ VReferenceBrowserController::VReferenceBrowserController(BrowserServices service
                    {Layout::label("collectionLabel", "Search in:"), Layout::popUpButton("collectionPopup")}),
        Layout::box("typeRow", false, {Layout::label("typeLabel", "Type:"), Layout::popUpButton("typePopup")}),
        Layout::box("searchRow", false, {Layout::textField("searchField"), Layout::button("searchButton", "Search")}),
-       Layout::table("resultsTable", {{"results", "Results"}}),
+       Layout::table("resultsTable", {RowColumn("results", "Results")}),
        Layout::box("progressRow", false, {Layout::progress("progressIndicator"), Layout::button("stopButton", "Stop")}),
        Layout::box("optionRow", false,
                    {Layout::checkBox("keepOpenCheck", "Keep open"),

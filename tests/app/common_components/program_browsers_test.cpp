@@ -3,7 +3,10 @@
 // excerpts, checked against the importer's oracle.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "platform/ui/fake/fake_window.h"
 #include "program_fixture.h"
 #include "searchui/agent/search_agent.h"
+#include "shell/workspaces/workspace_controller.h"
+#include "shell/workspaces/workspace_file.h"
 #include "support/files.h"
 
 namespace program_testing {
@@ -92,6 +97,48 @@ TEST(ProgramBrowsers, AHeadwordsBeginningListsItsTopicsAndTheChosenOnesArticle) 
   panel.fakeControl("searchButton").click({1, 1});
   ASSERT_TRUE(WaitForSearch(program, browser, &searchui::VTopicBrowserController::isSearchingTopics));
   EXPECT_EQ(topics.shownRows(), Rows{"G0025"});
+}
+
+// A saved workspace keeps both panels with their frames: loading it closes
+// the windows open then and reopens each panel where it was; loading one
+// saved without them closes them.
+TEST(ProgramBrowsers, AWorkspaceKeepsBothPanelsWhereTheyWere) {
+  ProgramInProcess program;
+  shell::VWorkspaceController* workspaces = program.workspaces();
+  ASSERT_NE(workspaces, nullptr);
+  const std::string name = "Browsers " + std::to_string(getpid());
+  const std::string none = "No Browsers " + std::to_string(getpid());
+  const std::filesystem::path folder = platform::Folders::userData() / "Workspaces";
+  const auto file = [&](const std::string& workspace) {
+    return folder / (workspace + std::string(shell::kWorkspaceExtension));
+  };
+  for (const std::string& workspace : {name, none}) std::filesystem::remove(file(workspace));
+  ASSERT_TRUE(workspaces->saveWorkspace(none));
+  ASSERT_TRUE(Windows().openReferenceBrowser(""));
+  ASSERT_TRUE(Windows().openTopicBrowser(""));
+  platform::ui::FakeWindow& references = program.toolkit().window("referenceBrowserPanel");
+  platform::ui::FakeWindow& topics = program.toolkit().window("topicBrowserPanel");
+  const platform::ViewRect referencesFrame{40, 60, 400, 300};
+  const platform::ViewRect topicsFrame{500, 80, 440, 460};
+  references.setFrame(referencesFrame);
+  topics.setFrame(topicsFrame);
+  ASSERT_TRUE(workspaces->saveWorkspace(name));
+  const std::string saved = vestamar::test::readFileText(file(name));
+  EXPECT_NE(saved.find("dialog-bar|name=GoToReference"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("dialog-bar|name=GoToTopic"), std::string::npos) << saved;
+
+  references.setFrame({0, 0, 420, 380});
+  topics.performClose();
+  ASSERT_TRUE(workspaces->loadWorkspace(name));
+  EXPECT_TRUE(references.isVisible());
+  EXPECT_TRUE(topics.isVisible());
+  EXPECT_EQ(references.frame(), referencesFrame);
+  EXPECT_EQ(topics.frame(), topicsFrame);
+
+  ASSERT_TRUE(workspaces->loadWorkspace(none));
+  EXPECT_FALSE(references.isVisible());
+  EXPECT_FALSE(topics.isVisible());
+  for (const std::string& workspace : {name, none}) std::filesystem::remove(file(workspace));
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ class ProgramInProcess {
   const std::vector<std::string>& trace() const { return toolkit_.trace(); }
   platform::ui::FakeToolkit& toolkit() { return toolkit_; }
   shell::AppController& windows() { return frontend::implementation<shell::AppController>(); }
+  // The saved workspaces as the File menu reaches them.
+  shell::VWorkspaceController* workspaces() { return later_.workspaces(); }
 
  private:
   platform::CairoDevice device_;

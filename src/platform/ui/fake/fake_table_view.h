@@ -27,6 +27,7 @@ class FakeTableView final : public TableView {
   // Each row as text: "[x] title" for a check box that is on, "[ ]" off; a
   // button as "<Remove>", "<-Remove->" when disabled.
   std::vector<std::string> shownRows() const;
+  const std::vector<TableColumn>& columns() const { return columns_; }
   // A pop-up column's menu; empty for other columns.
   std::vector<std::string> menuOf(const std::string& column) const;
 

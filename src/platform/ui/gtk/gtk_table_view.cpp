@@ -2,14 +2,16 @@
 // check-box column takes two store columns (state, enabled), an image column
 // two (picture, file), a text or pop-up column one, a button column one
 // (enabled); each column has one more for its cells' tool tips, shown
-// through "query-tooltip". A pop-up column is a combo renderer over one list
-// of its menu's items, shared by its cells; the choice reaches the data
+// through "query-tooltip" (in a column that asks, only over a cut text). A
+// pop-up column is a combo renderer over one list of its menu's items,
+// shared by its cells; the choice reaches the data
 // source once the combo has ended its editing (an idle turn later), since
 // the reload rebuilds the store. A button column is its title in each cell,
 // greyed when disabled; a click on it, or activating it from the keyboard or
 // an assistive technology, is the button's click.
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -83,6 +85,21 @@ class GtkTableView final : public TableView {
       } else {
         GtkCellRenderer* text = gtk_cell_renderer_text_new();
         g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        if (column.fontPoints > 0) {
+          // Points are pixels at scale 1, as everywhere in layouts.
+          PangoFontDescription* font = pango_font_description_new();
+          pango_font_description_set_absolute_size(font, column.fontPoints * PANGO_SCALE);
+          g_object_set(text, "font-desc", font, "ypad", 0, nullptr);
+          pango_font_description_free(font);
+          gtk_cell_renderer_set_fixed_size(text, -1, static_cast<int>(std::lround(column.fontPoints)) + 4);
+          // A flat list has no expanders, whose size would otherwise be the
+          // rows' least height.
+          GtkCssProvider* provider = gtk_css_provider_new();
+          gtk_css_provider_load_from_data(provider, "* { -GtkTreeView-expander-size: 0; }", -1, nullptr);
+          gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(tree_)), GTK_STYLE_PROVIDER(provider),
+                                         GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+          g_object_unref(provider);
+        }
         shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), text, "text", first_[i], nullptr);
         gtk_tree_view_column_set_expand(shown, TRUE);
       }
@@ -214,6 +231,7 @@ class GtkTableView final : public TableView {
     gboolean shown = FALSE;
     for (std::size_t i = 0; column != nullptr && i < self.columns_.size(); ++i) {
       if (gtk_tree_view_get_column(self.tree_, static_cast<gint>(i)) != column) continue;
+      if (self.columns_[i].tipWhenCut && !self.isCut(column, model, &iter, path)) break;
       gchar* tip = nullptr;
       gtk_tree_model_get(model, &iter, self.tip_[i], &tip, -1);
       if (tip != nullptr && *tip != '\0') {
@@ -225,6 +243,20 @@ class GtkTableView final : public TableView {
     }
     gtk_tree_path_free(path);
     return shown;
+  }
+  // Whether the cell's text is wider than its column shows it.
+  bool isCut(GtkTreeViewColumn* column, GtkTreeModel* model, GtkTreeIter* iter, GtkTreePath* path) const {
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+    GtkCellRenderer* renderer = cells != nullptr ? GTK_CELL_RENDERER(cells->data) : nullptr;
+    g_list_free(cells);
+    if (renderer == nullptr) return false;
+    // The natural width is the whole text's, cut or not.
+    gtk_tree_view_column_cell_set_cell_data(column, model, iter, FALSE, FALSE);
+    gint natural = 0;
+    gtk_cell_renderer_get_preferred_width(renderer, GTK_WIDGET(tree_), nullptr, &natural);
+    GdkRectangle area{};
+    gtk_tree_view_get_cell_area(tree_, path, column, &area);
+    return natural > area.width;
   }
   void blockSelection(bool block) {
     GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
