@@ -57,7 +57,7 @@ struct WindowServices {
     reswindow::ResourceControllerServices services;
     services.toolkit = &toolkit;
     services.defaults = &defaults;
-    services.notifications = &center;
+    services.notifications = notifications;
     services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
     services.isBibleResource = isBibleResource;
     services.metadataXML = metadataXML;
@@ -76,6 +76,9 @@ struct WindowServices {
   platform::ui::FakeToolkit toolkit{&Device()};
   platform::UserDefaults defaults;
   platform::NotificationCenter center;
+  // Where windows made from now on post and hear notifications: windows of
+  // one link set hear each other's moves only through one center.
+  platform::NotificationCenter* notifications = &center;
   MetadataRecord record;
   vestamar::test::DataTypeManagerDouble dataTypes;
   // What the catalogue says is a Bible; empty: none is.

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "frontend/registry.h"
 #include "refs/system/bible_reference_data.h"
+#include "reswindow/kjv_navigation_window.h"
 #include "reswindow/link_sets.h"
 #include "support/temp_home.h"
 #include "swordimport/sample_import.h"
@@ -51,13 +54,23 @@ const Imported& ImportedOnce(const char* name) {
   return imported;
 }
 
+std::function<std::string(const std::string&)> MetadataOf(const char* name) {
+  return [xml = vestamar::swordimport::SampleMetadataXml(Module(name), "en")](const std::string&) { return xml; };
+}
+
 // A window over the whole KJV; with `linkedWeb`, a window over the WEB in
 // the KJV window's link set, which follows its every move.
 struct ReadingBench {
   explicit ReadingBench(bool linkedWeb) {
+    const Registered registered(*this);
     refs::LoadBibleReferenceData();
     services.linkedWindows = &windows;
     webServices.linkedWindows = &windows;
+    webServices.notifications = &services.center;
+    // As the program's catalogue does: without its metadata a window indexes
+    // no data type, so it has no current reference for its link set.
+    services.metadataXML = MetadataOf("KJV");
+    webServices.metadataXML = MetadataOf("WEB");
     controller = Open("KJV", services);
     if (controller && linkedWeb) {
       follower = Open("WEB", webServices);
@@ -109,6 +122,17 @@ struct ReadingBench {
   // may have left it there: they run in any order).
   bool Place(const char* reference) { return controller->currentReference() == reference || Jump(reference); }
 
+  // The data types' titles and reference texts, as the program's library
+  // gives them: a window offers only titled data types as its active index,
+  // and without one it has no current reference for its link set. Held
+  // while the windows work (`Registered`), as other benchmarks register
+  // their own.
+  kjv_navigation_testing::BibleDataTypes dataTypes;
+  struct Registered {
+    explicit Registered(ReadingBench& bench) : registration(bench.dataTypes) {}
+    frontend::Registration<bridge::DataTypeManager> registration;
+  };
+
   std::string skipReason;
   bench_window::WindowServices services{ImportedOnce("KJV").file.parent_path(),
                                         vestamar::swordimport::SampleMetadataXml(Module("KJV"), "en")};
@@ -134,6 +158,7 @@ ReadingBench& SharedLinkedReadingBench() {
 // window goes to Genesis, so that John 4 is loaded anew each time.
 void BM_ReadingPageDownAcrossAChapter(benchmark::State& state) {
   ReadingBench& bench = SharedReadingBench();
+  const ReadingBench::Registered registered(bench);
   if (!bench.skipReason.empty()) {
     state.SkipWithError(bench.skipReason.c_str());
     return;
@@ -154,6 +179,7 @@ BENCHMARK(BM_ReadingPageDownAcrossAChapter)->Unit(benchmark::kMillisecond);
 // WEB window that follows and paints as well (goal: 16 ms more).
 void BM_ReadingJumpToAnotherBook(benchmark::State& state, bool linkedWeb) {
   ReadingBench& bench = linkedWeb ? SharedLinkedReadingBench() : SharedReadingBench();
+  const ReadingBench::Registered registered(bench);
   if (!bench.skipReason.empty()) {
     state.SkipWithError(bench.skipReason.c_str());
     return;
@@ -177,6 +203,7 @@ BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, with_linked_web, true)->Unit(benc
 // above come back every other jump).
 void BM_ReadingJumpThroughTheBooks(benchmark::State& state) {
   ReadingBench& bench = SharedReadingBench();
+  const ReadingBench::Registered registered(bench);
   if (!bench.skipReason.empty()) {
     state.SkipWithError(bench.skipReason.c_str());
     return;

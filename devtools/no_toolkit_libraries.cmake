@@ -1,5 +1,6 @@
-# Fails unless each program loads none of the toolkit, web, script or drawing
-# libraries (GTK, WebKit, JavaScriptCore, Cairo, Pango, GDK), as ldd lists
+# Fails unless each program loads none of the toolkit, web, script, drawing
+# or download libraries (GTK, WebKit, JavaScriptCore, Cairo, Pango, GDK,
+# libcurl with its thirty libraries of TLS and the rest), as ldd lists
 # what the loader maps at the program's start; PATTERN names other libraries
 # instead.
 #   cmake "-DPROGRAMS=a;b" [-DPATTERN=regex] -P no_toolkit_libraries.cmake
@@ -7,7 +8,7 @@ if(NOT PROGRAMS)
   message(FATAL_ERROR "no programs given")
 endif()
 if(NOT PATTERN)
-  set(PATTERN "lib(gtk|gdk|webkit|javascriptcore|cairo|pango)")
+  set(PATTERN "lib(gtk|gdk|webkit|javascriptcore|cairo|pango|curl)")
 endif()
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND ldd "${program}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

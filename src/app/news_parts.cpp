@@ -4,6 +4,7 @@
 
 #include "bridge/html_sanitizer.h"
 #include "frontend/registry.h"
+#include "platform/engine_backends.h"
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "shell/news/alerts_window.h"
@@ -17,7 +18,7 @@ NewsParts::NewsParts(NewsPartsServices services)
       defaults_(services.defaults),
       help_(services.help),
       tips_(std::move(services.tips)),
-      http_(services.http ? std::move(services.http) : std::make_unique<platform::CurlHttp>()) {
+      http_(services.http ? std::move(services.http) : platform::Backends().makeHttp()) {
   std::filesystem::path cacheFolder =
       services.cacheFolder.empty() ? platform::Folders::caches() / "RSS" : std::move(services.cacheFolder);
   feeds_ = std::make_unique<shell::VRSSFeedController>(shell::NewsFeedServices{

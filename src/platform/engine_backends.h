@@ -1,8 +1,9 @@
-// The engine's parts over JavaScriptCore, Cairo and Pango (in-process script
-// contexts, the image backend's devices and fonts, upright text pictures)
-// are a library of their own, libvestamar_engine_backends.so, so that a
-// program that never runs a script nor draws (the developer tools) loads none
-// of those libraries at its start. Engine code reaches them only through this
+// The engine's parts over JavaScriptCore, Cairo, Pango and libcurl
+// (in-process script contexts, the image backend's devices and fonts, upright
+// text pictures, downloads) are a library of their own,
+// libvestamar_engine_backends.so, so that a program that never runs a script,
+// draws nor downloads (the developer tools) loads none of those libraries at
+// its start. Engine code reaches them only through this
 // table. The program and the tests link the library; any other program loads
 // it here on first use, from the engine library's own folder.
 #pragma once
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/http.h"
 #include "platform/script_engine.h"
 #include "platform/view/cairo/upright_text.h"
 
@@ -25,6 +27,8 @@ struct EngineBackends {
   // See upright_text.h.
   std::optional<std::vector<std::uint8_t>> (*uprightTextPng)(std::string_view utf8,
                                                              const UprightTextStyle& style) = nullptr;
+  // Downloads over libcurl (CurlHttp).
+  std::unique_ptr<Http> (*makeHttp)() = nullptr;
 };
 
 // True when the global `name` of `engine` is a function: ScriptContext's

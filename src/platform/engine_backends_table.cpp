@@ -6,6 +6,7 @@ extern "C" __attribute__((visibility("default"))) const platform::EngineBackends
   static const platform::EngineBackends table{
       [] { return std::unique_ptr<platform::ScriptEngine>(std::make_unique<platform::ScriptContext>()); },
       &platform::uprightTextPng,
+      [] { return std::unique_ptr<platform::Http>(std::make_unique<platform::CurlHttp>()); },
   };
   return &table;
 }

@@ -1,6 +1,6 @@
 // A program of the engine that does not link its script and drawing library
-// (as the developer tools): it starts without JavaScriptCore, Cairo and
-// Pango, and the first use loads them (platform/engine_backends.h), with the
+// (as the developer tools): it starts without JavaScriptCore, Cairo, Pango
+// and libcurl, and the first use loads them (platform/engine_backends.h), with the
 // same answers as in a program that links them.
 #include <gtest/gtest.h>
 #include <link.h>
@@ -35,12 +35,12 @@ bool Mapped(std::string_view fragment) {
   return search.found;
 }
 
-constexpr std::array<std::string_view, 4> kLoadedOnDemand{"libvestamar_engine_backends", "libjavascriptcoregtk",
-                                                          "libcairo", "libpango"};
+constexpr std::array<std::string_view, 5> kLoadedOnDemand{"libvestamar_engine_backends", "libjavascriptcoregtk",
+                                                          "libcairo", "libpango", "libcurl"};
 
 // Read before main, before any test can load anything.
-const std::array<bool, 4> kMappedAtStart = [] {
-  std::array<bool, 4> mapped{};
+const std::array<bool, 5> kMappedAtStart = [] {
+  std::array<bool, 5> mapped{};
   for (std::size_t i = 0; i < kLoadedOnDemand.size(); ++i) mapped[i] = Mapped(kLoadedOnDemand[i]);
   return mapped;
 }();
@@ -80,6 +80,12 @@ TEST(EngineBackendsOnDemand, AnUprightTextPictureLoadsThemAndDraws) {
   EXPECT_TRUE(Mapped("libpango"));
   // Too long for one picture, as in a linked program.
   EXPECT_FALSE(platform::Backends().uprightTextPng(std::string(40000, 'm'), {}).has_value());
+}
+
+TEST(EngineBackendsOnDemand, ADownloaderLoadsLibcurl) {
+  const std::unique_ptr<platform::Http> http = platform::Backends().makeHttp();
+  ASSERT_NE(http, nullptr);
+  EXPECT_TRUE(Mapped("libcurl"));
 }
 
 }  // namespace

@@ -383,21 +383,41 @@ std::vector<double> CairoHostView::glyphOrigins(std::u16string_view text, const 
   return origins;
 }
 
-std::string CairoHostView::measureKey() const {
+namespace {
+
+// A value's bytes, as they are: the key only tells states apart.
+template <class Value>
+void AppendBytes(std::string& key, const Value& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+std::string CairoHostView::measureKey() {
   const auto* font = dynamic_cast<const CairoFont*>(selectedFont());
   const PangoFontDescription* description = font != nullptr ? font->description() : device_.defaultFontDescription();
-  const std::unique_ptr<char, decltype(&g_free)> name(pango_font_description_to_string(description), &g_free);
-  std::string key = name != nullptr ? name.get() : "";
+  // A layout measures run after run in one font: its name is written once
+  // while the font stays.
+  if (description == nullptr) {
+    keyFont_.reset();
+    keyFontName_.clear();
+  } else if (!keyFont_ || !pango_font_description_equal(description, keyFont_.get())) {
+    keyFont_.reset(pango_font_description_copy(description));
+    const std::unique_ptr<char, decltype(&g_free)> name(pango_font_description_to_string(description), &g_free);
+    keyFontName_ = name != nullptr ? name.get() : "";
+  }
+  std::string key = keyFontName_;
+  key += '|';
   const PangoMatrix* matrix = pango_context_get_matrix(context_.get());
   const cairo_font_options_t* options = pango_cairo_context_get_font_options(context_.get());
-  char state[160];
-  std::snprintf(state, sizeof state, "|%d|%d|%.17g %.17g %.17g %.17g|%lu|%.17g|", interCharExtra(),
-                isRightToLeftLanguage(language()) ? 1 : 0, matrix != nullptr ? matrix->xx : 1.0,
-                matrix != nullptr ? matrix->xy : 0.0, matrix != nullptr ? matrix->yx : 0.0,
-                matrix != nullptr ? matrix->yy : 1.0,
-                options != nullptr ? cairo_font_options_hash(options) : 0UL,
-                pango_cairo_context_get_resolution(context_.get()));
-  return key + state;
+  AppendBytes(key, interCharExtra());
+  AppendBytes(key, isRightToLeftLanguage(language()));
+  for (const double value : {matrix != nullptr ? matrix->xx : 1.0, matrix != nullptr ? matrix->xy : 0.0,
+                             matrix != nullptr ? matrix->yx : 0.0, matrix != nullptr ? matrix->yy : 1.0,
+                             pango_cairo_context_get_resolution(context_.get())})
+    AppendBytes(key, value);
+  AppendBytes(key, options != nullptr ? cairo_font_options_hash(options) : 0UL);
+  return key;
 }
 
 ViewSize CairoHostView::textExtent(std::u16string_view text) {

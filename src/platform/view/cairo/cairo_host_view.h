@@ -81,7 +81,7 @@ class CairoHostView : public HostView {
   // What a one-line measure depends on besides the text: the font, the
   // character extra, the direction and the context's transform, font
   // options and resolution (a draw or a print page may change those).
-  std::string measureKey() const;
+  std::string measureKey();
   void fill(const ViewRect& rect, const DeviceColor& color);
   cairo_t* target() const { return printTarget_ != nullptr ? printTarget_ : cairo_.get(); }
 
@@ -96,6 +96,9 @@ class CairoHostView : public HostView {
   // by measureKey() and the text; emptied when it reaches kMaxMeasures.
   static constexpr std::size_t kMaxMeasures = 8192;
   std::unordered_map<std::string, ViewSize> measures_;
+  // The font of the last key and its name in the key.
+  detail::FontDescription keyFont_;
+  std::string keyFontName_;
 };
 
 // Whether a language id (its primary language) is written right to left.
