@@ -10,6 +10,13 @@
 
 namespace {
 
+void ExpectBothWaysAgree(const std::vector<std::string>& cases) {
+  for (const std::string& html : cases) {
+    SCOPED_TRACE(html);
+    EXPECT_EQ(bridge::SanitizeHtml(html), bridge::SanitizeHtmlByParsing(html));
+  }
+}
+
 TEST(HtmlSanitizerQuickPath, GivesWhatTheParserGives) {
   const std::vector<std::string> cases = {
       "Vestamar brings <b>new</b> resources",
@@ -23,10 +30,9 @@ TEST(HtmlSanitizerQuickPath, GivesWhatTheParserGives) {
       "<p> </p> <p>\n</p>",
       "<u>u</u><s>s</s>",
   };
-  for (const std::string& html : cases) {
-    SCOPED_TRACE(html);
-    EXPECT_EQ(bridge::SanitizeHtml(html), bridge::SanitizeHtmlByParsing(html));
-  }
+  ExpectBothWaysAgree(cases);
+  // Handed back as they are.
+  for (const std::string& html : cases) EXPECT_EQ(bridge::SanitizeHtml(html), html);
 }
 
 // Markup the quick path must leave to the parser: what it cleans, repairs or
@@ -58,10 +64,7 @@ TEST(HtmlSanitizerQuickPath, LeavesEverythingElseToTheParser) {
       "<b>cr</b>\r\n",
       "<a href=\"javascript:alert(1)\">x</a>",
   };
-  for (const std::string& html : cases) {
-    SCOPED_TRACE(html);
-    EXPECT_EQ(bridge::SanitizeHtml(html), bridge::SanitizeHtmlByParsing(html));
-  }
+  ExpectBothWaysAgree(cases);
   EXPECT_EQ(bridge::SanitizeHtml("<b onclick=\"alert(1)\">x</b>"), "<b>x</b>");
   EXPECT_EQ(bridge::SanitizeHtml("<script>alert(1)</script>ok"), "ok");
 }
