@@ -133,6 +133,68 @@ void CleanChildren(xmlNode* parent) {
   for (xmlNode* node = parent->children; node != nullptr;) node = CleanNode(node);
 }
 
+// Elements that the quick path takes as they are: attribute-free inline
+// text markup, and paragraphs and breaks outside it.
+constexpr std::array<std::string_view, 13> kQuickInlineElements = {
+    "b", "i", "u", "s", "em", "strong", "small", "big", "sub", "sup", "code", "span", "p"};
+
+// Text made only of UTF-8 characters, "&amp;", "&lt;", "&gt;" and balanced
+// attribute-free tags of the quick elements (paragraphs at the top level
+// only) and "<br>", which the parser would hand back unchanged. Anything
+// else, a stray ">" or a control among it, goes the parser's way.
+bool IsPlainMarkup(std::string_view html) {
+  std::array<std::string_view, 16> open{};
+  std::size_t depth = 0;
+  std::size_t i = 0;
+  while (i < html.size()) {
+    const auto c = static_cast<unsigned char>(html[i]);
+    if (c == '<') {
+      const bool closing = i + 1 < html.size() && html[i + 1] == '/';
+      const std::size_t start = i + (closing ? 2 : 1);
+      std::size_t end = start;
+      while (end < html.size() && html[end] >= 'a' && html[end] <= 'z') ++end;
+      if (end == start || end >= html.size() || html[end] != '>') return false;
+      const std::string_view name = html.substr(start, end - start);
+      if (name == "br") {
+        if (closing) return false;
+      } else if (!Contains(kQuickInlineElements, name)) {
+        return false;
+      } else if (closing) {
+        if (depth == 0 || open[depth - 1] != name) return false;
+        --depth;
+      } else {
+        if (depth == open.size() || (name == "p" && depth != 0)) return false;
+        open[depth++] = name;
+      }
+      i = end + 1;
+    } else if (c == '&') {
+      const std::string_view rest = html.substr(i);
+      std::size_t length = 0;
+      for (const std::string_view entity : {"&amp;", "&lt;", "&gt;"})
+        if (rest.substr(0, entity.size()) == entity) length = entity.size();
+      if (length == 0) return false;
+      i += length;
+    } else if (c == '>' || c == 0x7f || (c < 0x20 && c != '\t' && c != '\n')) {
+      return false;
+    } else if (c < 0x80) {
+      ++i;
+    } else {
+      // One well-formed UTF-8 sequence: no overlong forms, surrogates or
+      // values past U+10FFFF.
+      const std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+      if (c < 0xc2 || c > 0xf4 || i + length > html.size()) return false;
+      const auto second = static_cast<unsigned char>(html[i + 1]);
+      const unsigned char low = c == 0xe0 ? 0xa0 : c == 0xf0 ? 0x90 : 0x80;
+      const unsigned char high = c == 0xed ? 0x9f : c == 0xf4 ? 0x8f : 0xbf;
+      if (second < low || second > high) return false;
+      for (std::size_t k = 2; k < length; ++k)
+        if ((static_cast<unsigned char>(html[i + k]) & 0xc0) != 0x80) return false;
+      i += length;
+    }
+  }
+  return depth == 0;
+}
+
 struct DocumentFree {
   void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
@@ -144,6 +206,12 @@ struct BufferFree {
 
 std::string SanitizeHtml(const std::string& html) {
   if (html.find_first_of("<>&") == std::string::npos) return html;
+  // Parsing is most of a news update's time, and most rich text is this.
+  if (IsPlainMarkup(html)) return html;
+  return SanitizeHtmlByParsing(html);
+}
+
+std::string SanitizeHtmlByParsing(const std::string& html) {
   const std::string wrapped = "<div>" + html + "</div>";
   const std::unique_ptr<xmlDoc, DocumentFree> document(
       htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",

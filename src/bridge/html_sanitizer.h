@@ -16,4 +16,9 @@ namespace bridge {
 // parse at all gives the empty string.
 std::string SanitizeHtml(const std::string& html);
 
+// The same always through the HTML parser. SanitizeHtml hands plain text
+// and simple attribute-free markup back as it is, which is what this gives
+// for them.
+std::string SanitizeHtmlByParsing(const std::string& html);
+
 }  // namespace bridge

@@ -1,8 +1,9 @@
 // The controls the search dialogs are made of, over the GTK backend under a
 // real X server and seen through AT-SPI as a screen reader or a user's
 // tools see them: the pop-up of choices with its separators, the radio
-// group, the progress bar that spins while no fraction is known, and the
-// window's default button that Return in a field presses.
+// group, the progress bar that spins while no fraction is known, the
+// window's default button that Return in a field presses, and the scrolled
+// box that long text lies in.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -195,6 +196,25 @@ TEST_F(GtkDialogControlsGuiTest, ReturnInAFieldPressesTheDefaultButtonWhenItCan)
   toolkit_->loop().runFor(300ms);
   EXPECT_EQ(searches, 1);
   EXPECT_EQ(cancels, 0);
+  window->close();
+}
+
+// A month of alerts in a scrolled box: the window keeps the height it was
+// given (a plain box would grow it past the screen), and a screen reader
+// still reads the whole text.
+TEST_F(GtkDialogControlsGuiTest, TallTextInAScrolledBoxKeepsTheWindowsHeightAndReadsWhole) {
+  const char* title = "Scrolled Text";
+  std::string lines;
+  for (int i = 1; i <= 80; ++i) lines += "Alert number " + std::to_string(i) + "\n";
+  Layout scroller = Layout::scrolled("alertsScroller", Layout::richText("alertsText", {{lines}}));
+  scroller.size = {300, 120};
+  auto window =
+      Open(title, Layout::box("content", true, {std::move(scroller), Layout::button("updateButton", "Update")}));
+  toolkit_->loop().runFor(300ms);
+  EXPECT_LE(window->frame().height, 260);
+  EXPECT_EQ(AskHelper({"find", Pid(), "alertsScroller"}), "scroll pane");
+  const std::string whole = lines.substr(0, lines.size() - 1);
+  EXPECT_EQ(AskUntil({"text-in", Pid(), title, "alertsText"}, whole), whole);
   window->close();
 }
 

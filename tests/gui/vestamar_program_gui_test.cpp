@@ -3435,11 +3435,31 @@ TEST_F(HomePageProgramGui, FeedsFromAServerFillTheNewsAndAlertsComeAsTips) {
   EXPECT_LT(newer, older) << text;
   EXPECT_EQ(server.requestCount(), 3);
 
-  // Under Latest News, the important items only (hiding one is the web
-  // view test's: the page's links have no accessible id).
-  const std::size_t latest = text.find("Older publisher item\nAbout Older publisher item. Hide This Item");
+  // Under Latest News, the important items only.
+  const std::string hideable = "Older publisher item\nAbout Older publisher item. Hide This Item";
+  const std::size_t latest = text.find(hideable);
   EXPECT_NE(latest, std::string::npos) << text;
   EXPECT_LT(latest, section) << text;
+  // The news sections as the page reads them: the latest news above the
+  // studies, the two feeds' news below them.
+  const std::size_t studies = text.find("Passage Study");
+  ASSERT_NE(studies, std::string::npos) << text;
+  ASSERT_LT(latest, studies) << text;
+  const fs::path golden = fs::path(VESTAMAR_TEST_DATA_DIR) / "shell" / "news" / "golden" / "home_page_news.txt";
+  EXPECT_EQ(vestamar::test::GoldenTextMismatch(
+                golden, text.substr(latest, studies - latest) + "...\n" + text.substr(section) + "\n"),
+            "");
+
+  // "Hide This Item" takes the item out of Latest News for good; it stays
+  // in the publisher's news.
+  const auto hidden = [&](const std::string& shown) {
+    return shown.find(hideable) == std::string::npos && shown.find("Older publisher item") != std::string::npos;
+  };
+  EXPECT_TRUE(pressUntil(pid, "#hideItem-k1",
+                         [&] {
+                           return hidden(vestamar::gui::AskHelper({"page-text", pid, kWindow}));
+                         }))
+      << vestamar::gui::AskHelper({"page-text", pid, kWindow}) << log();
 
   // The fresh alert as a tip; the 45-day-old one is not offered.
   std::string tip;
@@ -3460,6 +3480,17 @@ TEST_F(HomePageProgramGui, FeedsFromAServerFillTheNewsAndAlertsComeAsTips) {
   EXPECT_EQ(alerts.rfind("Fresh alert\nAbout Fresh alert.\nALERT: GENERAL NEWS / Vestamar Corporation / ", 0), 0u)
       << alerts << log();
   EXPECT_EQ(alerts.find("Ancient alert"), std::string::npos) << alerts;
+  kill(program_, SIGTERM);
+  EXPECT_EQ(waitForExit(program_), 0);
+
+  // Started again, the program still leaves the hidden item out.
+  fs::remove(home_ / "log" / "VestamarZKT.log");
+  const std::string again = start();
+  ask({"mouse", "5,5"});
+  const std::string restarted = waitHomeText(again, [](const std::string& shown) {
+    return shown.find("Company item") != std::string::npos && shown.find("Older publisher item") != std::string::npos;
+  });
+  EXPECT_TRUE(hidden(restarted)) << restarted << log();
   kill(program_, SIGTERM);
   EXPECT_EQ(waitForExit(program_), 0);
 }

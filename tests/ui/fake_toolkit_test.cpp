@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,11 @@
 #include "platform/error.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
+#include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_host_view.h"
 #include "platform/view/view_event.h"
-#include "platform/user_defaults.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -302,6 +303,28 @@ TEST(FakeToolkit, EngineViewsTakeTheWindowsFrameLessWhatTheirNeighboursNeed) {
   // The view hears of each new size once, as from GTK.
   EXPECT_EQ(expectedChanges, sink.sizes);
   view.setEventSink(nullptr);
+}
+
+// A box's tall text asks its height of the window; in a scrolled box it
+// scrolls instead, and what lies below keeps its share.
+TEST(FakeToolkit, TallTextInAScrolledBoxAsksNoHeightOfTheWindow) {
+  for (const bool scrolls : {false, true}) {
+    SCOPED_TRACE(scrolls ? "scrolled" : "plain box");
+    FakeToolkit toolkit;
+    auto window = toolkit.makeWindow({"alertsWindow", "", {0, 0, 200, 300}});
+    Layout text = Layout::richText("alertsText", {{"A month of alerts\n"}});
+    text.size = {0, 500};
+    Layout holder =
+        scrolls ? Layout::scrolled("holder", std::move(text)) : Layout::box("holder", true, {std::move(text)});
+    holder.size = {0, 100};
+    holder.expands = false;
+    window->setContent(Layout::box("content", true, {std::move(holder), Layout::engineView("below", {10, 10})}));
+    EXPECT_EQ(scrolls ? 200 : 10, window->control("below")->hostView()->frame().height);
+    const std::vector<std::string>& trace = toolkit.trace();
+    EXPECT_EQ(scrolls, std::any_of(trace.begin(), trace.end(), [](const std::string& line) {
+                return line.find(" holder vertical scrolled size 0x100") != std::string::npos;
+              }));
+  }
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ Layout Layout::box(std::string identifier, bool vertical, std::vector<Layout> ch
   return item;
 }
 
+Layout Layout::scrolled(std::string identifier, Layout child) {
+  std::vector<Layout> children;
+  children.push_back(std::move(child));
+  Layout item = box(std::move(identifier), true, std::move(children));
+  item.scrolls = true;
+  item.expands = true;
+  return item;
+}
+
 Layout Layout::boxAtFrames(std::string identifier, ViewSize size, std::vector<Layout> children) {
   Layout item = box(std::move(identifier), true, std::move(children));
   item.atFrames = true;

@@ -116,6 +116,7 @@ struct Layout {
   bool deferred = false;
   double padding = 0;                // boxes: space around their children and half of it between them
   bool atFrames = false;             // boxes: each child at its frame, later ones above earlier ones
+  bool scrolls = false;              // boxes: their children scroll up and down inside, asking no height of it
   ViewRect frame;                    // a child of a box at frames: where it lies (origin bottom left)
   TextStyle textStyle;               // labels and the titles of buttons
   std::vector<Layout> children;      // boxes
@@ -124,6 +125,9 @@ struct Layout {
   std::vector<std::string> items;    // radio groups: the rows' titles
 
   static Layout box(std::string identifier, bool vertical, std::vector<Layout> children);
+  // A box in which `child` scrolls up and down when it is taller than the
+  // box (its width follows the box's); expands.
+  static Layout scrolled(std::string identifier, Layout child);
   // A box of `size` whose children lie at their frames, not in a row.
   static Layout boxAtFrames(std::string identifier, ViewSize size, std::vector<Layout> children);
   static Layout label(std::string identifier, std::string text);

@@ -16,12 +16,14 @@ namespace ui = platform::ui;
 VAlertsWindowController::VAlertsWindowController(AlertsWindowServices services) : services_(std::move(services)) {
   window_ = services_.toolkit.makeWindow({kWindowId, "Vestamar Alerts", {0, 0, 480, 420}, ui::WindowStyle::kTitled});
   ui::Layout text = ui::Layout::richText(kTextId, {});
-  text.size = {440, 340};
-  text.expands = true;
+  text.size = {420, 0};
+  // A month of alerts is longer than the window.
+  ui::Layout scroller = ui::Layout::scrolled("alertsScroller", std::move(text));
+  scroller.size = {440, 340};
   ui::Layout buttons = ui::Layout::box("alertsButtons", false,
                                        {ui::Layout::button(kHelpButtonId, "Help"),
                                         ui::Layout::button(kUpdateButtonId, "Update")});
-  ui::Layout content = ui::Layout::box("alertsContent", true, {std::move(text), std::move(buttons)});
+  ui::Layout content = ui::Layout::box("alertsContent", true, {std::move(scroller), std::move(buttons)});
   content.padding = 20;
   window_->setContent(std::move(content));
   // Titles are addresses: the view opens those on its allow-list.

@@ -72,13 +72,18 @@ std::optional<std::chrono::sys_seconds> ParseFeedDate(std::string_view text) {
 
 std::string NormaliseDescription(std::string_view text) {
   text = TrimFeedText(text);
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += c;
+  std::string out(text.size(), '\0');
+  std::size_t length = 0;
+  bool afterBlank = false;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (!blank)
+      out[length++] = c;
+    else if (!afterBlank)
+      out[length++] = ' ';
+    afterBlank = blank;
   }
+  out.resize(length);
   return out;
 }
 

@@ -127,9 +127,12 @@ std::string LatestNewsMarkup(const std::vector<VRSSFeedItem>& items, const std::
     markup += "</h1>\n";
     markup += DescriptionMarkup(item->newsDescription, sanitize) + "\n";
     // An item without an identifier cannot be told apart to hide it.
-    if (!item->newsID.empty())
-      markup += "<span class=\"hideText\"><a href=\"#\" data-hide-item=\"" + EscapeMarkupText(item->newsID) +
+    // The element id lets assistive tools (and the GUI tests) find the link.
+    if (!item->newsID.empty()) {
+      const std::string id = EscapeMarkupText(item->newsID);
+      markup += "<span class=\"hideText\"><a href=\"#\" id=\"hideItem-" + id + "\" data-hide-item=\"" + id +
                 "\">Hide This Item</a></span>\n";
+    }
     markup += "\n";
   }
   return markup;

@@ -126,7 +126,9 @@ TEST_F(FeedMarkup, LatestNewsImportantAndNotDismissed) {
   EXPECT_NE(all.find("Month-old notice"), std::string::npos);
   EXPECT_EQ(all.find("Fresh release"), std::string::npos);  // not important
   EXPECT_LT(all.find("Week-old update"), all.find("Month-old notice"));
-  EXPECT_NE(all.find("<a href=\"#\" data-hide-item=\"week-old\">Hide This Item</a>"), std::string::npos) << all;
+  EXPECT_NE(all.find("<a href=\"#\" id=\"hideItem-week-old\" data-hide-item=\"week-old\">Hide This Item</a>"),
+            std::string::npos)
+      << all;
 
   const std::string less = shell::LatestNewsMarkup(items, {"week-old"}, kSanitize);
   EXPECT_EQ(less.find("Week-old update"), std::string::npos);

@@ -275,6 +275,8 @@ double FakeWindow::leastExtent(const Layout& layout, bool vertical) {
   const ViewSize least = leastSize(layout);
   const double own = vertical ? least.height : least.width;
   if ((layout.kind != Layout::Kind::kBox && layout.kind != Layout::Kind::kTabs) || layout.atFrames) return own;
+  // Taller children scroll inside.
+  if (layout.scrolls && vertical) return own;
   double children = 0;
   for (const Layout& child : layout.children) {
     const double extent = leastExtent(child, vertical);
@@ -290,6 +292,7 @@ void FakeWindow::build(const Layout& layout, int depth) {
   line += layoutKindName(layout.kind);
   line += " " + layout.identifier;
   if (layout.kind == Layout::Kind::kBox) line += layout.atFrames ? " at frames" : layout.vertical ? " vertical" : " horizontal";
+  if (layout.scrolls) line += " scrolled";
   if (!layout.text.empty()) line += " \"" + layout.text + "\"";
   if (layout.size.width > 0 || layout.size.height > 0) {
     line += " size " + formatNumber(layout.size.width) + "x" + formatNumber(layout.size.height);

@@ -1601,7 +1601,13 @@ GtkWidget* GtkWindowImpl::buildBox(const Layout& layout) {
     GtkWidget* childWidget = build(child);
     gtk_box_pack_start(GTK_BOX(widget), childWidget, child.expands, child.expands, 0);
   }
-  return widget;
+  if (!layout.scrolls) return widget;
+  // Up and down only: wrapped text takes the width it is given.
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_container_add(GTK_CONTAINER(scrolled), widget);
+  gtk_widget_show(widget);
+  return scrolled;
 }
 
 GtkWidget* GtkWindowImpl::buildTabs(const Layout& layout) {
