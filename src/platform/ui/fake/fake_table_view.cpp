@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "platform/ui/fake/fake_outline_view.h"
 #include "platform/ui/fake/fake_window.h"
 
 namespace platform::ui {
 
 FakeTableView::FakeTableView(FakeWindow& window, std::string identifier, std::vector<TableColumn> columns)
-    : window_(window), identifier_(std::move(identifier)), columns_(std::move(columns)) {}
+    : window_(window),
+      identifier_(std::move(identifier)),
+      columns_(std::move(columns)),
+      widths_(columns_.size(), 200) {}
 
 void FakeTableView::setDataSource(TableDataSource* source) {
   source_ = source;
@@ -41,6 +45,23 @@ void FakeTableView::selectRow(int row) {
   selected_ = now;
   window_.record(identifier_ + " select " + std::to_string(selected_));
   if (onSelectionChanged) onSelectionChanged();
+}
+
+std::string FakeTableView::toolTipForCell(const std::string& identifier, int row) const {
+  const TableCell shown = cell(identifier, row);
+  if (!shown.toolTip.empty() || !tipsWhereCut_) return shown.toolTip;
+  const TableColumn* found = column(identifier);
+  if (found == nullptr || found->checkBox || found->image || found->button || found->popUp) return {};
+  const double width = widths_[static_cast<std::size_t>(found - columns_.data())];
+  return cellWidthForText(shown.text) > width ? shown.text : std::string();
+}
+
+double FakeTableView::cellWidthForText(const std::string& text) const {
+  return FakeTextWidth(text, 13) + 2 * kCellPadding;
+}
+
+void FakeTableView::setColumnWidth(const std::string& identifier, double width) {
+  if (const TableColumn* found = column(identifier)) widths_[static_cast<std::size_t>(found - columns_.data())] = width;
 }
 
 std::vector<std::string> FakeTableView::shownRows() const {

@@ -183,6 +183,27 @@ class GtkTableView final : public TableView {
     gtk_tree_path_free(path);
     return row;
   }
+  std::string toolTipForCell(const std::string& identifier, int row) const override {
+    const TableCell shown = cell(identifier, row);
+    if (!shown.toolTip.empty() || !tipsWhereCut_) return shown.toolTip;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const TableColumn& column = columns_[i];
+      if (column.identifier != identifier || column.checkBox || column.image || column.button || column.popUp) continue;
+      GtkTreeViewColumn* view = gtk_tree_view_get_column(tree_, static_cast<gint>(i));
+      if (view == nullptr || shown.text.empty()) return {};
+      PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(tree_), shown.text.c_str());
+      int width = 0;
+      pango_layout_get_pixel_size(layout, &width, nullptr);
+      g_object_unref(layout);
+      gint padding = 0;
+      GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(view));
+      if (cells != nullptr) gtk_cell_renderer_get_padding(GTK_CELL_RENDERER(cells->data), &padding, nullptr);
+      g_list_free(cells);
+      return width + 2 * padding > gtk_tree_view_column_get_width(view) ? shown.text : std::string();
+    }
+    return {};
+  }
+  void setToolTipsWhereCut(bool shows) override { tipsWhereCut_ = shows; }
   void selectRow(int row) override {
     const int before = selectedRow();
     blockSelection(true);
@@ -212,16 +233,16 @@ class GtkTableView final : public TableView {
     if (keyboard) gtk_tree_view_get_cursor(self.tree_, nullptr, &column);
     else gtk_tree_view_get_path_at_pos(self.tree_, x, y, nullptr, &column, nullptr, nullptr);
     gboolean shown = FALSE;
+    const int row = gtk_tree_path_get_indices(path)[0];
     for (std::size_t i = 0; column != nullptr && i < self.columns_.size(); ++i) {
       if (gtk_tree_view_get_column(self.tree_, static_cast<gint>(i)) != column) continue;
-      gchar* tip = nullptr;
-      gtk_tree_model_get(model, &iter, self.tip_[i], &tip, -1);
-      if (tip != nullptr && *tip != '\0') {
-        gtk_tooltip_set_text(tooltip, tip);
+      std::string tip;
+      CallbackGuard::invoke([&] { tip = self.toolTipForCell(self.columns_[i].identifier, row); });
+      if (!tip.empty()) {
+        gtk_tooltip_set_text(tooltip, tip.c_str());
         gtk_tree_view_set_tooltip_cell(self.tree_, tooltip, path, column, nullptr);
         shown = TRUE;
       }
-      g_free(tip);
     }
     gtk_tree_path_free(path);
     return shown;
@@ -348,6 +369,7 @@ class GtkTableView final : public TableView {
 
   GtkTreeView* tree_;
   std::vector<TableColumn> columns_;
+  bool tipsWhereCut_ = false;
   std::vector<int> first_;  // each column's first store column
   std::vector<int> tip_;    // each column's tool-tip store column
   std::map<std::string, GdkPixbuf*> pictures_;
