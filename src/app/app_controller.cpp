@@ -95,9 +95,12 @@ void VAppController::registerDefaults(platform::UserDefaults& defaults, std::str
 
 VAppController::VAppController(AppControllerServices services) : services_(std::move(services)) {
   registerDefaults(services_.defaults, LogSessionInfo{}.facilityPrefix);
+  // Windows that read a default follow its changes.
+  services_.defaults.postChangesTo(&services_.notifications);
 }
 
 VAppController::~VAppController() {
+  services_.defaults.postChangesTo(nullptr);
   if (application_ != nullptr) {
     application_->onStartup = nullptr;
     application_->onActivate = nullptr;

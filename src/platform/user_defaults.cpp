@@ -9,6 +9,7 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/folders.h"
+#include "platform/notification_center.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +32,35 @@ UserDefaults& UserDefaults::standard() {
 
 UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {}
 
-void UserDefaults::registerDefaults(const PropertyDictionary& defaults) {
+void UserDefaults::postChangesTo(NotificationCenter* center) {
   std::unique_lock lock(mutex_);
-  for (const auto& [key, value] : defaults) registered_.insert_or_assign(key, value);
+  changes_ = center;
+}
+
+const PropertyValue* UserDefaults::answerLocked(const std::string& key) const {
+  if (auto it = stored_.find(key); it != stored_.end()) return &it->second;
+  if (auto it = registered_.find(key); it != registered_.end()) return &it->second;
+  return nullptr;
+}
+
+bool UserDefaults::SameAnswer(const PropertyValue* a, const PropertyValue* b) {
+  return a == nullptr || b == nullptr ? a == b : *a == *b;
+}
+
+void UserDefaults::postChange(NotificationCenter* center) const {
+  if (center != nullptr) center->post({.name = kUserDefaultsDidChangeNotification});
+}
+
+void UserDefaults::registerDefaults(const PropertyDictionary& defaults) {
+  NotificationCenter* center = nullptr;
+  {
+    std::unique_lock lock(mutex_);
+    for (const auto& [key, value] : defaults) {
+      if (!stored_.contains(key) && !SameAnswer(answerLocked(key), &value)) center = changes_;
+      registered_.insert_or_assign(key, value);
+    }
+  }
+  postChange(center);
 }
 
 void UserDefaults::load() {
@@ -43,9 +70,14 @@ void UserDefaults::load() {
     if (!in) {
       std::error_code ec;
       if (!fs::exists(file_, ec)) {
-        std::unique_lock lock(mutex_);
-        stored_.clear();
-        loadError_.clear();
+        NotificationCenter* center = nullptr;
+        {
+          std::unique_lock lock(mutex_);
+          if (!stored_.empty()) center = changes_;
+          stored_.clear();
+          loadError_.clear();
+        }
+        postChange(center);
         return;
       }
       std::unique_lock lock(mutex_);
@@ -60,9 +92,14 @@ void UserDefaults::load() {
     PropertyValue root = readPropertyList(text);
     const auto* dict = root.get<PropertyDictionary>();
     if (!dict) throw Error("property list: the top value is not a dictionary");
-    std::unique_lock lock(mutex_);
-    stored_ = *dict;
-    loadError_.clear();
+    NotificationCenter* center = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      if (stored_ != *dict) center = changes_;
+      stored_ = *dict;
+      loadError_.clear();
+    }
+    postChange(center);
   } catch (const Error& e) {
     std::unique_lock lock(mutex_);
     loadError_ = "user defaults '" + file_.string() + "': " + e.what();
@@ -87,9 +124,8 @@ void UserDefaults::save() const {
 
 std::optional<PropertyValue> UserDefaults::value(const std::string& key) const {
   std::shared_lock lock(mutex_);
-  if (auto it = stored_.find(key); it != stored_.end()) return it->second;
-  if (auto it = registered_.find(key); it != registered_.end()) return it->second;
-  return std::nullopt;
+  const PropertyValue* answer = answerLocked(key);
+  return answer != nullptr ? std::optional<PropertyValue>(*answer) : std::nullopt;
 }
 
 namespace {
@@ -174,13 +210,26 @@ PropertyDictionary UserDefaults::dictionaryValue(const std::string& key) const {
 }
 
 void UserDefaults::set(const std::string& key, PropertyValue value) {
-  std::unique_lock lock(mutex_);
-  stored_.insert_or_assign(key, std::move(value));
+  NotificationCenter* center = nullptr;
+  {
+    std::unique_lock lock(mutex_);
+    if (!SameAnswer(answerLocked(key), &value)) center = changes_;
+    stored_.insert_or_assign(key, std::move(value));
+  }
+  postChange(center);
 }
 
 void UserDefaults::remove(const std::string& key) {
-  std::unique_lock lock(mutex_);
-  stored_.erase(key);
+  NotificationCenter* center = nullptr;
+  {
+    std::unique_lock lock(mutex_);
+    const auto found = stored_.find(key);
+    if (found == stored_.end()) return;
+    const auto registered = registered_.find(key);
+    if (registered == registered_.end() || !(registered->second == found->second)) center = changes_;
+    stored_.erase(found);
+  }
+  postChange(center);
 }
 
 }  // namespace platform

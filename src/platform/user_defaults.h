@@ -1,6 +1,9 @@
 // The application's user defaults: registered defaults held in memory, over
 // which the values stored in one XML property list file take precedence.
-// Safe to use from several threads.
+// Once given a notification centre, a set, remove, load or registration that
+// changes what a key answers posts kUserDefaultsDidChangeNotification there,
+// on the caller's thread and after the change, so windows that read a default
+// can follow it. Safe to use from several threads.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +14,10 @@
 #include "platform/property_list.h"
 
 namespace platform {
+
+class NotificationCenter;
+
+inline constexpr const char* kUserDefaultsDidChangeNotification = "VUserDefaultsDidChangeNotification";
 
 class UserDefaults {
  public:
@@ -24,6 +31,10 @@ class UserDefaults {
   explicit UserDefaults(std::filesystem::path file);
 
   const std::filesystem::path& file() const { return file_; }
+
+  // Where changes are posted; null (the start) posts nothing. Borrowed: the
+  // centre outlives the posting, or is taken back with null first.
+  void postChangesTo(NotificationCenter* center);
 
   // Adds to the registered defaults; later registrations of a key win.
   void registerDefaults(const PropertyDictionary& defaults);
@@ -53,11 +64,18 @@ class UserDefaults {
   void remove(const std::string& key);
 
  private:
+  // What the key answers, null for nothing; the lock is held.
+  const PropertyValue* answerLocked(const std::string& key) const;
+  static bool SameAnswer(const PropertyValue* a, const PropertyValue* b);
+  // Posts the change, outside the lock.
+  void postChange(NotificationCenter* center) const;
+
   std::filesystem::path file_;
   mutable std::shared_mutex mutex_;
   PropertyDictionary registered_;
   PropertyDictionary stored_;
   std::string loadError_;
+  NotificationCenter* changes_ = nullptr;
 };
 
 }  // namespace platform

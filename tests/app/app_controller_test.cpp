@@ -387,5 +387,23 @@ TEST_F(AppControllerTest, HeadlessTraceMatchesItsGolden) {
   EXPECT_EQ(count(log.text(), "Application has finished starting up."), 1);
 }
 
+// The program's defaults tell the program's notification centre of their
+// changes while the controller lives (My Library follows "PrimaryTitlesOnly"
+// that way), and stop telling it once the controller is gone.
+TEST_F(AppControllerTest, TheDefaultsPostTheirChangesWhileTheControllerLives) {
+  int heard = 0;
+  const platform::NotificationToken token = notifications.addObserver(
+      platform::kUserDefaultsDidChangeNotification, std::nullopt, platform::NotificationDelivery::PostingThread,
+      [&](const platform::Notification&) { ++heard; });
+  auto controller = makeController();
+  defaults.set("PrimaryTitlesOnly", platform::PropertyValue(std::string("NO")));
+  EXPECT_EQ(heard, 1);
+  defaults.set("PrimaryTitlesOnly", platform::PropertyValue(std::string("NO")));
+  EXPECT_EQ(heard, 1) << "the same value is no change";
+  controller.reset();
+  defaults.set("PrimaryTitlesOnly", platform::PropertyValue(std::string("YES")));
+  EXPECT_EQ(heard, 1);
+}
+
 }  // namespace
 }  // namespace app::testing

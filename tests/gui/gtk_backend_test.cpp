@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -419,6 +420,72 @@ TEST_F(GtkBackendTest, AUrlHandedToASecondInstanceReachesTheFirst) {
   EXPECT_EQ(0, app.run({"gui_tests"}));
   EXPECT_TRUE(helperOk);
   EXPECT_EQ(std::vector<std::string>{"vestamarzkt:jump|ref=bible.45.8.28"}, urls);
+}
+
+// A window that hides on the user's close, to come back on the next opening,
+// still counts as closed for the application: beside another shown window
+// the application goes on, and when it was the last one shown the
+// application ends, as it does when a last window closes.
+TEST_F(GtkBackendTest, AWindowHiddenOnTheUsersCloseEndsTheApplicationWhenNoneIsLeftShown) {
+  Application& app = toolkit_->application();
+  std::unique_ptr<Window> kept;
+  std::unique_ptr<Window> other;
+  bool goneOn = false;
+  bool timedOut = false;
+  using Step = std::function<void()>;
+  const auto after = [](guint ms, Step* step) {
+    return g_timeout_add(
+        ms,
+        [](gpointer data) {
+          (*static_cast<Step*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        step);
+  };
+  // As the window manager's close button asks.
+  const auto userCloses = [](const char* title) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr; at = at->next) {
+      const gchar* shown = gtk_window_get_title(GTK_WINDOW(at->data));
+      if (shown != nullptr && std::string(shown) == title) gtk_window_close(GTK_WINDOW(at->data));
+    }
+    g_list_free(windows);
+  };
+  Step closeTheOther = [&] {
+    goneOn = true;
+    userCloses("Other");
+  };
+  Step giveUp = [&] {
+    timedOut = true;
+    app.quit();
+  };
+  guint closing = 0;
+  guint limit = 0;
+  app.onActivate = [&] {
+    const auto hideOnClose = [](std::unique_ptr<Window>& window) {
+      window->shouldClose = [&window] {
+        window->hide();
+        return false;
+      };
+    };
+    kept = toolkit_->makeWindow({"keptWindow", "Kept", {0, 0, 160, 120}});
+    other = toolkit_->makeWindow({"otherWindow", "Other", {200, 0, 160, 120}});
+    hideOnClose(kept);
+    hideOnClose(other);
+    kept->show();
+    other->show();
+    userCloses("Kept");
+    // The application looks for a shown window once its loop is idle.
+    closing = after(500, &closeTheOther);
+    limit = after(10000, &giveUp);
+  };
+  EXPECT_EQ(0, app.run({"gui_tests"}));
+  if (!goneOn) g_source_remove(closing);
+  if (!timedOut) g_source_remove(limit);
+  EXPECT_TRUE(goneOn) << "the application ended while another window was shown";
+  EXPECT_FALSE(timedOut) << "hiding the last shown window did not end the application";
+  EXPECT_FALSE(kept->isVisible());
+  EXPECT_FALSE(kept->isClosed());
 }
 
 TEST_F(GtkBackendTest, AnExceptionThrownInAGtkCallbackReachesTheHandlerAndTheLoopGoesOn) {

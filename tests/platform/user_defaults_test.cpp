@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "platform/error.h"
 #include "platform/folders.h"
+#include "platform/notification_center.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 
@@ -142,6 +144,67 @@ TEST(UserDefaults, ReadsAndWritesFromSeveralThreads) {
     });
   for (auto& th : threads) th.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(d.integerValue("k" + std::to_string(t)), 499);
+}
+
+// Each step that changes what a key answers posts once, after the change (an
+// observer reads the new answer); a step that leaves every answer as it was
+// posts nothing, and nothing is posted once the centre is taken back.
+TEST(UserDefaults, AChangeOfAnAnswerIsPostedAndNothingElse) {
+  TempHome home;
+  const fs::path file = home.root() / "d.plist";
+  UserDefaults d(file);
+  d.registerDefaults({{"Zoom", 100}});
+  NotificationCenter center;
+  std::vector<std::int64_t> heard;
+  const NotificationToken token =
+      center.addObserver(kUserDefaultsDidChangeNotification, std::nullopt, NotificationDelivery::PostingThread,
+                         [&](const Notification&) { heard.push_back(d.integerValue("Zoom")); });
+  d.set("Zoom", 5);
+  d.postChangesTo(&center);
+  struct Case {
+    const char* step;
+    std::function<void()> act;
+    std::vector<std::int64_t> heard;  // Zoom as the observer read it
+  };
+  const Case cases[] = {
+      {"set a new value", [&] { d.set("Zoom", 150); }, {150}},
+      {"set the same value", [&] { d.set("Zoom", 150); }, {}},
+      {"set another key", [&] { d.set("Other", "x"); }, {150}},
+      {"remove: the default answers again", [&] { d.remove("Zoom"); }, {100}},
+      {"remove what is not stored", [&] { d.remove("Zoom"); }, {}},
+      {"set the default's own value", [&] { d.set("Zoom", 100); }, {}},
+      {"register under a stored value",
+       [&] {
+         d.registerDefaults({{"Zoom", 90}});
+       },
+       {}},
+      {"register a new key",
+       [&] {
+         d.registerDefaults({{"Fresh", 1}});
+       },
+       {100}},
+      {"load a file that changes a value",
+       [&] {
+         UserDefaults writer(file);
+         writer.set("Zoom", 200);
+         writer.save();
+         d.load();
+       },
+       {200}},
+      {"load the same file again", [&] { d.load(); }, {}},
+      {"taken back",
+       [&] {
+         d.postChangesTo(nullptr);
+         d.set("Zoom", 1);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    heard.clear();
+    c.act();
+    EXPECT_EQ(heard, c.heard);
+  }
 }
 
 TEST(PropertyList, Base64EdgeLengths) {

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library_windows_fixture.h"
@@ -323,6 +325,51 @@ TEST_F(DefineCollectionsTest, TheArrangementIsKeptAndTheButtonsAreLarger) {
   EXPECT_EQ(store().userDefinedCollectionCount(), 0u);
   press(main("helpButton"));
   EXPECT_EQ(help.anchors, Lines{"DefineCollections"});
+}
+
+// A name a view cuts off shows whole in a tool tip, in each of the window's
+// lists and the sheet's tree, from the point where the cell's natural width
+// passes its column: no margin and no indentation count (My Library counts
+// both).
+TEST_F(DefineCollectionsTest, ANameTheViewCutsOffShowsWholeInAToolTip) {
+  make("Bibles", {"King James Version", "World English Bible"});
+  press(main("modifyCollectionButton"));
+  ASSERT_TRUE(sheetShown());
+  sheet("arrangeByPopup").clickRow(searchui::kByAuthor);
+  tree().toggle(treeRow("Abbott, Lyman"));
+  ASSERT_EQ(tree().levelForRow(treeRow("  Regeneration")), 1);
+  const auto table = [](platform::ui::FakeTableView& view, const char* column, int row) {
+    return [&view, column, row](double spare) {
+      const std::string text = view.cell(column, row).text;
+      view.setColumnWidth(column, view.cellWidthForText(text) + spare);
+      return std::pair{view.toolTipForCell(column, row), text};
+    };
+  };
+  const auto outline = [this](int row) {
+    return [this, row](double spare) {
+      const std::string text = tree().textAtRow(row);
+      tree().setColumnWidth(tree().cellWidthForText(text) + spare);
+      return std::pair{tree().toolTipForRow(row), text};
+    };
+  };
+  struct Case {
+    const char* view;
+    std::function<std::pair<std::string, std::string>(double)> tipWithSpare;  // the tip and the text
+  };
+  const Case cases[] = {
+      {"collections", table(list(), "name", 0)},
+      {"the collection's resources", table(resources(), "title", 1)},
+      {"chosen resources", table(chosen(), "title", 0)},
+      {"tree, top level", outline(treeRow("Abbott, Lyman"))},
+      {"tree, under an author", outline(treeRow("  Regeneration"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    const auto [whole, text] = c.tipWithSpare(0);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(whole, "");
+    EXPECT_EQ(c.tipWithSpare(-1).first, text);
+  }
 }
 
 }  // namespace

@@ -207,6 +207,29 @@ TEST_F(MyLibraryTest, OpeningAResourceClosesTheWindowUnlessKeptOpen) {
   }
 }
 
+// The user's close hides the window, to come back as it was; shown beside
+// another window that ends nothing, but as the last window shown it ends the
+// application as any last window does.
+TEST_F(MyLibraryTest, ClosingItAsTheLastWindowShownEndsTheApplication) {
+  std::unique_ptr<platform::ui::Window> reading = toolkit.makeWindow({"readingWindow", "KJV", {0, 0, 300, 300}});
+  reading->show();
+  library().displayWindow();
+  outline().click(rowOf("Acts"));
+
+  window().performClose();
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_FALSE(toolkit.fakeApplication().quitRequested()) << "the reading window is still shown";
+
+  library().displayWindow();
+  EXPECT_FALSE(window().isClosed());
+  EXPECT_EQ(outline().textAtRow(outline().selectedRow()), "Acts");
+  reading->close();
+  EXPECT_FALSE(toolkit.fakeApplication().quitRequested()) << "My Library is still shown";
+
+  window().performClose();
+  EXPECT_TRUE(toolkit.fakeApplication().quitRequested());
+}
+
 TEST_F(MyLibraryTest, EachRowActionOnResourcesAndGroups) {
   arrange(searchui::kByAll);
   outline().doubleClick(rowOf("Bible. N.T."));  // its headings, each holding Acts
@@ -343,6 +366,10 @@ TEST(CitationConversion, KeepsParagraphsEmphasisAndLinkTextAndEscapesTheRest) {
     EXPECT_EQ(searchui::CitationRtf(c.html), prefix + c.rtfBody + "}");
     EXPECT_EQ(searchui::CitationPlainText(c.html), c.text);
   }
+  // A NUL from metadata would end the pasted text wherever text is read as a
+  // C string: the plain text drops it, as the program's own text does.
+  const std::string withNul("Dodd, Mead \0& Co.", 17);
+  EXPECT_EQ(searchui::CitationPlainText(withNul), "Dodd, Mead & Co.");
 }
 
 TEST_F(MyLibraryTest, TheFilterFieldKeepsOneLineAndNarrowsTheTree) {
@@ -419,11 +446,12 @@ TEST_F(MyLibraryTest, OnlyAChangeOfPrimaryTitlesOnlyRebuildsTheTree) {
       {searchui::kPrimaryTitlesOnlyDefault, true, primary, true},
   };
   EXPECT_EQ(rows(), primary);
+  // As the program has them: the defaults tell of their own changes.
+  defaults.postChangesTo(&center);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.value ? " on" : " off"));
     const int reloads = outline().reloads();
     defaults.set(c.key, platform::PropertyValue(c.value));
-    center.post({.name = searchui::kUserDefaultsDidChangeNotification});
     EXPECT_EQ(rows(), c.rows);
     EXPECT_EQ(outline().reloads() > reloads, c.rebuilt);
   }

@@ -85,6 +85,12 @@ inline bool CellIsTruncated(double textWidth, double columnWidth, int level, dou
   return textWidth + 10 > columnWidth - level * indentationPerLevel;
 }
 
+// How an outline judges a cell cut off, for its tool tip.
+enum class ToolTipRule {
+  kMarginAndIndentation,  // as CellIsTruncated
+  kCellWidth,             // the cell's natural width exceeds the column's
+};
+
 class OutlineView {
  public:
   virtual ~OutlineView() = default;
@@ -137,6 +143,8 @@ class OutlineView {
   // The full text of the row's cell where the column cuts it off; empty
   // where it shows whole.
   virtual std::string toolTipForRow(int row) const = 0;
+  // kMarginAndIndentation at first.
+  virtual void setToolTipRule(ToolTipRule rule) = 0;
   // Whether the outline has its window's keyboard focus (is its first
   // responder), whether or not the window is key.
   virtual bool hasFocus() const = 0;

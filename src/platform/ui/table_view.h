@@ -46,6 +46,12 @@ class TableView {
   // Selects the row alone and scrolls it into view (-1 clears); calls
   // onSelectionChanged.
   virtual void selectRow(int row) = 0;
+  // The tool tip over the cell: its own; else, where the table shows the
+  // texts its columns cut off, a text cell's text when the cell's natural
+  // width exceeds its column's width. Empty for none.
+  virtual std::string toolTipForCell(const std::string& column, int row) const = 0;
+  // Off at first.
+  virtual void setToolTipsWhereCut(bool shows) = 0;
 
   // The user changed the selection.
   std::function<void()> onSelectionChanged;

@@ -11,6 +11,7 @@
 #include "platform/property_list.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/outline_view.h"
 #include "platform/ui/sheet.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/toolkit.h"
@@ -118,6 +119,11 @@ VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices
   okButton_ = sheet.control("okButton");
   sheet.control("sheetSpace")->setSize({300, 0});
   resourceOutline_->setAllowsMultipleSelection(true);
+  // A cut-off name shows whole in a tool tip; unlike My Library's, no
+  // margin and no indentation count.
+  resourceOutline_->setToolTipRule(platform::ui::ToolTipRule::kCellWidth);
+  for (platform::ui::TableView* table : {collectionListTable_, collectionResourcesTable_, editedCollectionTable_})
+    table->setToolTipsWhereCut(true);
   arrangeByPopup_->setRows(ArrangementTitles());
   arrangeByPopup_->selectRow(kByTitle);
 

@@ -210,6 +210,8 @@ std::string CitationPlainText(std::string_view html) {
   }
   std::string valid;
   Utf16Of(text).toUTF8String(valid);
+  // A NUL would end the pasted text for readers of C strings.
+  std::erase(valid, '\0');
   return valid;
 }
 
@@ -314,7 +316,7 @@ VMyLibraryController::VMyLibraryController(LibraryWindowServices services) : ser
     changeCollection();
   });
   observe(kResourcesHaveChangedNotification, [this] { rebuild(false); });
-  observe(kUserDefaultsDidChangeNotification, [this] {
+  observe(platform::kUserDefaultsDidChangeNotification, [this] {
     if (services_.defaults.boolValue(kPrimaryTitlesOnlyDefault, true) != dataSource_->primaryTitlesOnly())
       rebuild(false);
   });

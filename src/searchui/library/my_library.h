@@ -46,8 +46,6 @@ class VResourceOutlineViewDataSource;
 
 inline constexpr const char* kMyLibraryDefault = "MyLibrary";
 inline constexpr const char* kMyLibraryAutosaveName = "MyLibraryScreenPositionAutosave";
-// Posted by whoever changes the user defaults where windows should notice.
-inline constexpr const char* kUserDefaultsDidChangeNotification = "VUserDefaultsDidChangeNotification";
 
 // What the two library windows are built over.
 struct LibraryWindowServices {

@@ -211,7 +211,10 @@ VResourceOutlineViewDataSource::NodeRef VResourceOutlineViewDataSource::addSubje
 VResourceOutlineViewDataSource::VResourceOutlineViewDataSource(ResourceOutlineServices services,
                                                                std::int32_t arrangement,
                                                                const std::string& collectionName)
-    : services_(std::move(services)) {
+    : services_(std::move(services)),
+      authorIcon_(services_.iconFolder / "MyLibraryAuthor.png"),
+      folderIcon_(services_.iconFolder / "MyLibraryFolder.png"),
+      bookIcon_(services_.iconFolder / "MyLibraryBook.png") {
   generateDataSource(arrangement, collectionName);
   filterDataSource("");
 }
@@ -352,11 +355,11 @@ std::filesystem::path VResourceOutlineViewDataSource::iconForItem(platform::ui::
   if (item == nullptr) return {};
   switch (nodeOf(item).nodeType()) {
     case Node::kAuthorNode:
-      return services_.iconFolder / "MyLibraryAuthor.png";
+      return authorIcon_;
     case Node::kSubjectNode:
-      return services_.iconFolder / "MyLibraryFolder.png";
+      return folderIcon_;
     case Node::kResourceNode:
-      return services_.iconFolder / "MyLibraryBook.png";
+      return bookIcon_;
     default:
       return {};
   }

@@ -201,6 +201,8 @@ class VResourceOutlineViewDataSource final : public platform::ui::OutlineDataSou
   NodeRef filterFolded(const NodeRef& node, const std::string& folded);
 
   ResourceOutlineServices services_;
+  // Made once: every shown row asks for its icon at each reload.
+  std::filesystem::path authorIcon_, folderIcon_, bookIcon_;
   std::vector<NodeRef> rootItems_;
   std::vector<NodeRef> filteredRootItems_;
   // The trees shown before the last rebuild: an outline still holds their

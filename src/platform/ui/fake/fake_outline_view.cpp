@@ -2,22 +2,18 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/ui/fake/fake_window.h"
 
 namespace platform::ui {
 
-namespace {
-
-// Code points of UTF-8 text.
-std::size_t CodePoints(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
+double FakeTextWidth(const std::string& text, double points) {
+  std::size_t codePoints = 0;
+  for (const char c : text) codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return static_cast<double>(codePoints) * 0.6 * points;
 }
-
-}  // namespace
 
 FakeOutlineView::FakeOutlineView(FakeWindow& window, std::string identifier)
     : window_(window), identifier_(std::move(identifier)) {}
@@ -42,7 +38,7 @@ void FakeOutlineView::reloadData() {
 void FakeOutlineView::readRows() {
   rows_.clear();
   icons_ = false;
-  std::set<OutlineItem> seen;
+  std::unordered_set<OutlineItem> seen;
   if (source_ != nullptr) addRows(nullptr, 0, seen);
   // Items that did not come back are forgotten: their address may be
   // another item's later.
@@ -57,7 +53,7 @@ void FakeOutlineView::readRows() {
   }
 }
 
-void FakeOutlineView::addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen) {
+void FakeOutlineView::addRows(OutlineItem parent, int level, std::unordered_set<OutlineItem>& seen) {
   const int count = source_->numberOfChildren(parent);
   for (int i = 0; i < count; ++i) {
     const OutlineItem item = source_->child(i, parent);
@@ -146,7 +142,7 @@ bool FakeOutlineView::editRow(int row) {
 
 double FakeOutlineView::cellWidthForText(const std::string& text) const {
   const double em = font_.points > 0 ? font_.points : 13;
-  return static_cast<double>(CodePoints(text)) * 0.6 * em + (icons_ ? kIconRoom : 0);
+  return FakeTextWidth(text, em) + (icons_ ? kIconRoom : 0);
 }
 
 void FakeOutlineView::setFirstColumnWidth(double width) {
@@ -158,7 +154,10 @@ std::string FakeOutlineView::toolTipForRow(int row) const {
   if (row < 0 || row >= numberOfRows()) return {};
   const Row& shown = rows_[static_cast<std::size_t>(row)];
   const double width = cellWidthForText(shown.text);
-  return CellIsTruncated(width, columnWidth_, shown.level, kIndentationPerLevel) ? shown.text : std::string();
+  const bool cut = toolTipRule_ == ToolTipRule::kCellWidth
+                       ? width > columnWidth_
+                       : CellIsTruncated(width, columnWidth_, shown.level, kIndentationPerLevel);
+  return cut ? shown.text : std::string();
 }
 
 bool FakeOutlineView::hasFocus() const { return window_.focusedControl() == identifier_; }

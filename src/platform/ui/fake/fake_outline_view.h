@@ -15,6 +15,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/outline_view.h"
@@ -22,6 +23,10 @@
 namespace platform::ui {
 
 class FakeWindow;
+
+// The width the recording backend gives a text in a font of that size: 0.6
+// of the size for each code point.
+double FakeTextWidth(const std::string& text, double points);
 
 class FakeOutlineView final : public OutlineView {
  public:
@@ -48,6 +53,7 @@ class FakeOutlineView final : public OutlineView {
   bool isEditing() const override { return editing_ != nullptr; }
   void setDragType(const std::string& type) override { dragType_ = type; }
   std::string toolTipForRow(int row) const override;
+  void setToolTipRule(ToolTipRule rule) override { toolTipRule_ = rule; }
   bool hasFocus() const override;
   double indentationPerLevel() const override { return kIndentationPerLevel; }
   double cellWidthForText(const std::string& text) const override;
@@ -107,7 +113,7 @@ class FakeOutlineView final : public OutlineView {
   };
   // Reads the shown rows again from the data source.
   void readRows();
-  void addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen);
+  void addRows(OutlineItem parent, int level, std::unordered_set<OutlineItem>& seen);
   // Selects the items (row order kept) and tells the data source when
   // that changed.
   void setSelected(std::vector<OutlineItem> items);
@@ -128,6 +134,7 @@ class FakeOutlineView final : public OutlineView {
   CellFont font_;
   bool leftToRight_ = false;
   double columnWidth_ = 200;
+  ToolTipRule toolTipRule_ = ToolTipRule::kMarginAndIndentation;
   double enclosingWidth_ = 200;
   bool icons_ = false;
   std::vector<MenuItem> menu_;

@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "platform/ui/fake/fake_outline_view.h"
 #include "platform/ui/fake/fake_window.h"
 
 namespace platform::ui {
 
 FakeTableView::FakeTableView(FakeWindow& window, std::string identifier, std::vector<TableColumn> columns)
-    : window_(window), identifier_(std::move(identifier)), columns_(std::move(columns)) {}
+    : window_(window),
+      identifier_(std::move(identifier)),
+      columns_(std::move(columns)),
+      widths_(columns_.size(), 200) {}
 
 void FakeTableView::setDataSource(TableDataSource* source) {
   source_ = source;
@@ -41,6 +45,26 @@ void FakeTableView::selectRow(int row) {
   selected_ = now;
   window_.record(identifier_ + " select " + std::to_string(selected_));
   if (onSelectionChanged) onSelectionChanged();
+}
+
+std::string FakeTableView::toolTipForCell(const std::string& identifier, int row) const {
+  // The GTK table's rule, with text measured as FakeTextWidth measures it.
+  const TableCell shown = cell(identifier, row);
+  const TableColumn* found = column(identifier);
+  if (found == nullptr) return {};
+  const bool textColumn = !(found->checkBox || found->image || found->button || found->popUp);
+  const bool cut = textColumn && cellWidthForText(shown.text) > widths_[static_cast<std::size_t>(found - columns_.data())];
+  if (found->tipWhenCut) return cut ? shown.toolTip : std::string();
+  if (!shown.toolTip.empty() || !tipsWhereCut_) return shown.toolTip;
+  return cut && !shown.text.empty() ? shown.text : std::string();
+}
+
+double FakeTableView::cellWidthForText(const std::string& text) const {
+  return FakeTextWidth(text, 13) + 2 * kCellPadding;
+}
+
+void FakeTableView::setColumnWidth(const std::string& identifier, double width) {
+  if (const TableColumn* found = column(identifier)) widths_[static_cast<std::size_t>(found - columns_.data())] = width;
 }
 
 std::vector<std::string> FakeTableView::shownRows() const {

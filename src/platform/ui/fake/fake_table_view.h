@@ -23,6 +23,14 @@ class FakeTableView final : public TableView {
   TableCell cell(const std::string& column, int row) const override;
   int selectedRow() const override { return selected_; }
   void selectRow(int row) override;
+  std::string toolTipForCell(const std::string& column, int row) const override;
+  void setToolTipsWhereCut(bool shows) override { tipsWhereCut_ = shows; }
+
+  // Text cells are as wide as their text in 13-point type (FakeTextWidth)
+  // and a padding on each side; columns are 200 wide until set.
+  static constexpr double kCellPadding = 2;
+  double cellWidthForText(const std::string& text) const;
+  void setColumnWidth(const std::string& column, double width);
 
   // Each row as text: "[x] title" for a check box that is on, "[ ]" off; a
   // button as "<Remove>", "<-Remove->" when disabled.
@@ -49,6 +57,8 @@ class FakeTableView final : public TableView {
   TableDataSource* source_ = nullptr;
   std::vector<std::vector<TableCell>> rows_;  // by row, then column
   int selected_ = -1;
+  bool tipsWhereCut_ = false;
+  std::vector<double> widths_;  // by column
 };
 
 }  // namespace platform::ui

@@ -73,6 +73,10 @@ void FakeToolkit::windowGone(FakeWindow& window) {
   windows_.erase(found);
   if (key_ == &window) key_ = nullptr;
   if (main_ == &window) main_ = nullptr;
+  lastWindowCheck();
+}
+
+void FakeToolkit::lastWindowCheck() {
   // The application ends with its last shown window: hidden ones cannot be
   // reached.
   const bool shown = std::any_of(windows_.begin(), windows_.end(), [](FakeWindow* w) { return w->isVisible(); });

@@ -123,6 +123,8 @@ class FakeToolkit : public Toolkit {
   void record(std::string line) { trace_.push_back(std::move(line)); }
   void windowOpened(FakeWindow& window);
   void windowGone(FakeWindow& window);
+  // Quits when no window is shown and nothing holds the application.
+  void lastWindowCheck();
   void makeKey(FakeWindow* window);
   FakeWindow* keyWindow() const { return key_; }
   const CairoDevice* device() const { return device_; }

@@ -85,8 +85,12 @@ bool FakeWindow::isKey() const { return toolkit_.keyWindow() == this; }
 
 void FakeWindow::performClose() {
   if (closed_) return;
+  const bool wasShown = visible_;
   if (shouldClose && !shouldClose()) {
     record("close refused");
+    // Hidden to come back on the next opening: the application ends all the
+    // same when it was the last window shown.
+    if (wasShown && !visible_) toolkit_.lastWindowCheck();
     return;
   }
   close();

@@ -207,14 +207,19 @@ class GtkOutlineView final : public OutlineView {
     }
     if (path != nullptr) gtk_tree_path_free(path);
     if (text.empty()) return {};
+    const double columnWidth = gtk_tree_view_column_get_width(column_);
+    if (toolTipRule_ == ToolTipRule::kCellWidth) {
+      gint padding = 0;
+      gtk_cell_renderer_get_padding(renderer_, &padding, nullptr);
+      return textWidth(text) + 2 * padding + iconWidth() > columnWidth ? text : std::string();
+    }
     // The expander of the first level takes its room too.
     const int level = levelForRow(row) + 1;
-    return CellIsTruncated(textWidth(text) + iconWidth(), gtk_tree_view_column_get_width(column_), level,
-                           indentationPerLevel())
-               ? text
-               : std::string();
+    return CellIsTruncated(textWidth(text) + iconWidth(), columnWidth, level, indentationPerLevel()) ? text
+                                                                                                     : std::string();
   }
   // The focus within its window, as a window's first responder is.
+  void setToolTipRule(ToolTipRule rule) override { toolTipRule_ = rule; }
   bool hasFocus() const override { return gtk_widget_is_focus(GTK_WIDGET(tree_)) != FALSE; }
 
   double indentationPerLevel() const override {
@@ -686,6 +691,7 @@ class GtkOutlineView final : public OutlineView {
   GtkCellRenderer* iconRenderer_ = nullptr;
   bool iconsPacked_ = false;
   GtkTreeViewColumn* column_ = nullptr;
+  ToolTipRule toolTipRule_ = ToolTipRule::kMarginAndIndentation;
   std::map<std::string, GdkPixbuf*> pictures_;
   int iconSize_ = 0;
   GtkPopUpMenu menu_;

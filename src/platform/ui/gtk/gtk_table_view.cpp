@@ -200,6 +200,22 @@ class GtkTableView final : public TableView {
     gtk_tree_path_free(path);
     return row;
   }
+  // One rule for both kinds of cut-only tips: a column that asks shows its
+  // cell's own tip only over a cut text; a table that shows what its columns
+  // cut shows the whole text where a cell has no tip of its own.
+  std::string toolTipForCell(const std::string& identifier, int row) const override {
+    const TableCell shown = cell(identifier, row);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const TableColumn& column = columns_[i];
+      if (column.identifier != identifier) continue;
+      const bool textColumn = !(column.checkBox || column.image || column.button || column.popUp);
+      if (column.tipWhenCut) return textColumn && isCut(i, row) ? shown.toolTip : std::string();
+      if (!shown.toolTip.empty() || !tipsWhereCut_) return shown.toolTip;
+      return textColumn && !shown.text.empty() && isCut(i, row) ? shown.text : std::string();
+    }
+    return {};
+  }
+  void setToolTipsWhereCut(bool shows) override { tipsWhereCut_ = shows; }
   void selectRow(int row) override {
     const int before = selectedRow();
     blockSelection(true);
@@ -229,34 +245,44 @@ class GtkTableView final : public TableView {
     if (keyboard) gtk_tree_view_get_cursor(self.tree_, nullptr, &column);
     else gtk_tree_view_get_path_at_pos(self.tree_, x, y, nullptr, &column, nullptr, nullptr);
     gboolean shown = FALSE;
+    const int row = gtk_tree_path_get_indices(path)[0];
     for (std::size_t i = 0; column != nullptr && i < self.columns_.size(); ++i) {
       if (gtk_tree_view_get_column(self.tree_, static_cast<gint>(i)) != column) continue;
-      if (self.columns_[i].tipWhenCut && !self.isCut(column, model, &iter, path)) break;
-      gchar* tip = nullptr;
-      gtk_tree_model_get(model, &iter, self.tip_[i], &tip, -1);
-      if (tip != nullptr && *tip != '\0') {
-        gtk_tooltip_set_text(tooltip, tip);
+      std::string tip;
+      CallbackGuard::invoke([&] { tip = self.toolTipForCell(self.columns_[i].identifier, row); });
+      if (!tip.empty()) {
+        gtk_tooltip_set_text(tooltip, tip.c_str());
         gtk_tree_view_set_tooltip_cell(self.tree_, tooltip, path, column, nullptr);
         shown = TRUE;
       }
-      g_free(tip);
     }
     gtk_tree_path_free(path);
     return shown;
   }
-  // Whether the cell's text is wider than its column shows it.
-  bool isCut(GtkTreeViewColumn* column, GtkTreeModel* model, GtkTreeIter* iter, GtkTreePath* path) const {
+  // Whether the text of the column's cell in the row is wider than the
+  // column shows it.
+  bool isCut(std::size_t columnIndex, int row) const {
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(tree_, static_cast<gint>(columnIndex));
+    if (column == nullptr || row < 0) return false;
     GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
     GtkCellRenderer* renderer = cells != nullptr ? GTK_CELL_RENDERER(cells->data) : nullptr;
     g_list_free(cells);
     if (renderer == nullptr) return false;
-    // The natural width is the whole text's, cut or not.
-    gtk_tree_view_column_cell_set_cell_data(column, model, iter, FALSE, FALSE);
-    gint natural = 0;
-    gtk_cell_renderer_get_preferred_width(renderer, GTK_WIDGET(tree_), nullptr, &natural);
-    GdkRectangle area{};
-    gtk_tree_view_get_cell_area(tree_, path, column, &area);
-    return natural > area.width;
+    GtkTreeModel* model = GTK_TREE_MODEL(store_);
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    GtkTreeIter iter;
+    bool cut = false;
+    if (gtk_tree_model_get_iter(model, &iter, path)) {
+      // The natural width is the whole text's, cut or not.
+      gtk_tree_view_column_cell_set_cell_data(column, model, &iter, FALSE, FALSE);
+      gint natural = 0;
+      gtk_cell_renderer_get_preferred_width(renderer, GTK_WIDGET(tree_), nullptr, &natural);
+      GdkRectangle area{};
+      gtk_tree_view_get_cell_area(tree_, path, column, &area);
+      cut = natural > area.width;
+    }
+    gtk_tree_path_free(path);
+    return cut;
   }
   void blockSelection(bool block) {
     GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
@@ -380,6 +406,7 @@ class GtkTableView final : public TableView {
 
   GtkTreeView* tree_;
   std::vector<TableColumn> columns_;
+  bool tipsWhereCut_ = false;
   std::vector<int> first_;  // each column's first store column
   std::vector<int> tip_;    // each column's tool-tip store column
   std::map<std::string, GdkPixbuf*> pictures_;

@@ -640,11 +640,7 @@ class GtkWindowImpl : public Window {
   void makeKeyAndOrderFront() override;
   bool isKey() const override;
   bool isMain() const override;
-  void performClose() override {
-    if (closed_) return;
-    if (shouldClose && !shouldClose()) return;
-    close();
-  }
+  void performClose() override;
   void close() override;
   bool isClosed() const override { return closed_; }
   void setKeepAbove(bool above) override { gtk_window_set_keep_above(GTK_WINDOW(window_), above); }
@@ -1365,6 +1361,19 @@ void GtkWindowImpl::activeChanged(bool active) {
 bool GtkWindowImpl::isKey() const { return toolkit_.keyWindow() == this; }
 
 bool GtkWindowImpl::isMain() const { return toolkit_.mainWindow() == this; }
+
+void GtkWindowImpl::performClose() {
+  if (closed_) return;
+  const bool wasShown = isVisible();
+  if (shouldClose && !shouldClose()) {
+    // A window that hides on the user's close, to come back on the next
+    // opening, was still the last one shown if none is left.
+    if (wasShown && !isVisible() && gtk_window_get_application(GTK_WINDOW(window_)) != nullptr)
+      toolkit_.gtkApplication().windowClosed();
+    return;
+  }
+  close();
+}
 
 void GtkWindowImpl::close() {
   if (closed_) return;
