@@ -174,7 +174,10 @@ EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root) {
     }
   } else if (answer.mode == SearchUtil::CQuery::kModeTermList) {
     std::uint32_t type = 0;
-    while (const unicode::ustring* term = query.NextTerm(type)) answer.terms.insert(UnicodeRangeToUTF8(term->view()));
+    while (const unicode::ustring* term = query.NextTerm(type)) {
+      answer.termsInOrder.push_back(UnicodeRangeToUTF8(term->view()));
+      answer.terms.insert(answer.termsInOrder.back());
+    }
   }
   return answer;
 }
@@ -182,7 +185,7 @@ EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root) {
 EngineAnswer AskGreekIndex(const std::string& document) {
   std::string bytes = document;
   const XmlDom::XmlDocument parsed = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
-  if (parsed.IsNull()) return {0, "not XML", {}, {}};
+  if (parsed.IsNull()) return {0, "not XML", {}, {}, {}};
   return AskGreekIndex(parsed.GetDocumentElement());
 }
 

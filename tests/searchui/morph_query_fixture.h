@@ -86,6 +86,7 @@ struct EngineAnswer {
   std::string error;
   std::set<std::pair<std::uint32_t, std::uint32_t>> hits;  // results: (article, offset)
   std::set<std::string> terms;                             // term list
+  std::vector<std::string> termsInOrder;                   // the same, as the engine answers them
 };
 EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root);
 EngineAnswer AskGreekIndex(const std::string& document);
