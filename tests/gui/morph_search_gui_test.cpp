@@ -133,14 +133,7 @@ class ResultsAgent final : public searchui::SearchAgent {
  public:
   void setQuery(const XmlDom::XmlElement& query) override {
     queries.emplace_back(query.GetXml().chars());
-    const morph_query_test::EngineAnswer answer = morph_query_test::AskGreekIndex(query);
-    verses.emplace_back();
-    for (const auto& [article, offset] : answer.hits) {
-      std::string verse = "a hit on no tagged word";
-      for (const morph_query_test::TaggedWord& word : morph_query_test::GreekTaggedWords())
-        if (word.article == article && word.offset == offset) verse = word.verse;
-      verses.back().insert(verse);
-    }
+    verses.push_back(morph_query_test::VersesOf(morph_query_test::AskGreekIndex(query)));
   }
   std::int64_t totalResultCount() const override { return 0; }
   XmlDom::XmlElement results(const XmlDom::XmlElement&) override { return {}; }

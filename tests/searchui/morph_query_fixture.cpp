@@ -189,4 +189,15 @@ EngineAnswer AskGreekIndex(const std::string& document) {
   return AskGreekIndex(parsed.GetDocumentElement());
 }
 
+std::set<std::string> VersesOf(const EngineAnswer& answer) {
+  std::set<std::string> verses;
+  for (const auto& [article, offset] : answer.hits) {
+    std::string verse = "a hit on no tagged word";
+    for (const TaggedWord& word : GreekTaggedWords())
+      if (word.article == article && word.offset == offset) verse = word.verse;
+    verses.insert(verse);
+  }
+  return verses;
+}
+
 }  // namespace morph_query_test

@@ -90,5 +90,8 @@ struct EngineAnswer {
 };
 EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root);
 EngineAnswer AskGreekIndex(const std::string& document);
+// The verses of an answer's hits ("John.3.35"); a hit on no tagged word
+// shows as such.
+std::set<std::string> VersesOf(const EngineAnswer& answer);
 
 }  // namespace morph_query_test

@@ -348,14 +348,7 @@ TEST_F(MorphQueryTest, ALemmaInAPickedFormListsExactlyItsVerses) {
     state.searchFormatRow = 1;  // verses
     const EngineAnswer answer = AskGreekIndex(builder(state).createFullQuery());
     ASSERT_EQ(answer.mode, 1u) << answer.error;
-    std::set<std::string> verses;
-    for (const auto& [article, offset] : answer.hits) {
-      std::string verse = "a hit on no tagged word";
-      for (const morph_query_test::TaggedWord& word : morph_query_test::GreekTaggedWords())
-        if (word.article == article && word.offset == offset) verse = word.verse;
-      verses.insert(verse);
-    }
-    EXPECT_EQ(verses, c.verses);
+    EXPECT_EQ(morph_query_test::VersesOf(answer), c.verses);
   }
 }
 
