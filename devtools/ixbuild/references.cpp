@@ -29,7 +29,6 @@ void AddHits(const Corpus& corpus, const Layout& layout, std::size_t a, const Re
   }
 }
 
-// Sorts one data type's references, checks them and ranks their ends.
 // Keys of a data type with an order of its own: sorted by it, each its own
 // end (a points tree keeps no spans).
 std::vector<ReferenceEntry> OrderedCodes(std::unordered_map<std::u16string_view, ReferenceEntry>& byText,
@@ -53,6 +52,7 @@ std::vector<ReferenceEntry> OrderedCodes(std::unordered_map<std::u16string_view,
   return entries;
 }
 
+// Sorts one data type's references, checks them and ranks their ends.
 std::vector<ReferenceEntry> Ordered(std::unordered_map<std::u16string_view, ReferenceEntry>& byText,
                                     const DataTypeSpec& type) {
   if (type.keyBefore) return OrderedCodes(byText, type);
