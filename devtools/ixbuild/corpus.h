@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vestamar::ixbuild {
@@ -94,6 +96,11 @@ struct DataTypeSpec {
   // The sub-index's name (at most 9 ASCII characters); empty: `name`, which
   // must then fit. The meta index maps the data type's name to it.
   std::u16string indexName = {};
+  // For codes that are no dotted numbers (morphology codes, points only):
+  // whether key a sorts before key b (both without the data type), as the
+  // data type's comparison orders them when the index is read. Unset: keys
+  // are dotted references.
+  std::function<bool(std::u16string_view, std::u16string_view)> keyBefore = {};
 
   const std::u16string& storedName() const { return indexName.empty() ? name : indexName; }
 };

@@ -29,8 +29,33 @@ void AddHits(const Corpus& corpus, const Layout& layout, std::size_t a, const Re
   }
 }
 
+// Keys of a data type with an order of its own: sorted by it, each its own
+// end (a points tree keeps no spans).
+std::vector<ReferenceEntry> OrderedCodes(std::unordered_map<std::u16string_view, ReferenceEntry>& byText,
+                                         const DataTypeSpec& type) {
+  if (type.kind != DataTypeIndexKind::kPoints)
+    throw BuildError("data type \"" + Utf8(type.name) + "\" orders its own keys but is no points index");
+  std::vector<ReferenceEntry> entries;
+  entries.reserve(byText.size());
+  for (auto& [text, entry] : byText) {
+    SortHits(entry.hits);
+    entries.push_back(std::move(entry));
+  }
+  const auto before = [&](const ReferenceEntry& a, const ReferenceEntry& b) { return type.keyBefore(a.key, b.key); };
+  std::sort(entries.begin(), entries.end(), before);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && !before(entries[i - 1], entries[i]))
+      throw BuildError("references \"" + Utf8(entries[i - 1].reference) + "\" and \"" + Utf8(entries[i].reference) +
+                       "\" are not ordered apart");
+    entries[i].endRank = i;
+  }
+  return entries;
+}
+
 // Sorts one data type's references, checks them and ranks their ends.
-std::vector<ReferenceEntry> Ordered(std::unordered_map<std::u16string_view, ReferenceEntry>& byText) {
+std::vector<ReferenceEntry> Ordered(std::unordered_map<std::u16string_view, ReferenceEntry>& byText,
+                                    const DataTypeSpec& type) {
+  if (type.keyBefore) return OrderedCodes(byText, type);
   std::vector<ReferenceEntry> entries;
   entries.reserve(byText.size());
   for (auto& [text, entry] : byText) {
@@ -88,7 +113,7 @@ std::vector<std::vector<ReferenceEntry>> CollectReferences(const Corpus& corpus,
     }
   }
   std::vector<std::vector<ReferenceEntry>> references;
-  for (auto& entries : byType) references.push_back(Ordered(entries));
+  for (std::size_t t = 0; t < byType.size(); ++t) references.push_back(Ordered(byType[t], corpus.dataTypes[t]));
   return references;
 }
 

@@ -28,7 +28,8 @@ struct ReferenceEntry {
 // Per declared data type, in declaration order, its references. References
 // are ordered as the readers order them through the data type comparison
 // the tools and tests use (the dotted one, tests/support): a sorts before b
-// when it starts before b, or starts with b and ends before it. Throws
+// when it starts before b, or starts with b and ends before it. A data type
+// with `keyBefore` (morphology codes) is ordered by it instead. Throws
 // BuildError for a reference the comparison cannot read, or two texts of
 // the same reference.
 std::vector<std::vector<ReferenceEntry>> CollectReferences(const Corpus& corpus, const Layout& layout);

@@ -131,12 +131,24 @@ std::vector<Layout> Layouts(const MorphUtil::SchemeFields& fields,
                             const std::vector<std::pair<std::string, uint32_t>>& parts) {
   std::vector<Layout> layouts;
   for (const auto& [code, partOfSpeech] : parts) {
+    // Position 1's letters that name a form: the codes of the other forms
+    // hold none of them there (a participle's person is "x"), so a field
+    // whose letters all name forms has nothing to tick in those layouts.
+    std::u16string formLetters;
+    for (const MorphUtil::PartPositions& entry : fields.positions)
+      if (entry.partOfSpeech == partOfSpeech) formLetters += entry.form;
+    const auto allNameForms = [&](const MorphUtil::SchemeField& field) {
+      return std::all_of(field.values.begin(), field.values.end(), [&](const MorphUtil::FieldValue& value) {
+        return formLetters.find(value.letter) != std::u16string::npos;
+      });
+    };
     for (const MorphUtil::PartPositions& entry : fields.positions) {
       if (entry.partOfSpeech != partOfSpeech) continue;
       Layout layout{code, unicode::Utf8(std::u16string(entry.form)), {}};
       for (const MorphUtil::PositionRow& row : entry.rows) {
         const MorphUtil::SchemeField* field = MorphUtil::FieldOf(fields.fields, row.operation, partOfSpeech);
         if (!field || field->values.empty() || row.position == 0) continue;
+        if (row.position == 1 && entry.form.empty() && allNameForms(*field)) continue;
         if (layout.fields.size() < row.position) layout.fields.resize(row.position, nullptr);
         // A position that answers for two features shows the first.
         if (!layout.fields[row.position - 1]) layout.fields[row.position - 1] = field;

@@ -3,8 +3,9 @@
 // Greek Bible, the Greek picker page loads from the program's data, ticks
 // in it (verb, present, indicative), two letters of the lemma and a word
 // picked from the list make the item Add to Search appends, two letters in
-// the form field fill the word list, and Search hands the query to the
-// results window.
+// the form field fill the word list (the engine's terms of the tagged Greek
+// fixture), and Search hands the results window a query that finds exactly
+// the fixture's verses of that lemma in that form.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "reswindow/search_windows_fake.h"
 #include "searchui/collections_fixture.h"
 #include "searchui/dialogs/morph_search.h"
+#include "searchui/morph_query_fixture.h"
 #include "shell/urls/url_handlers.h"
 #include "shell/urls/url_sources.h"
 #include "support/temp_home.h"
@@ -99,8 +102,8 @@ class DataSources final : public shell::urls::UrlSources {
 };
 
 // Answers the index terms of the tagged Greek Bible's field that begin with
-// the typed text, in the index's order, a moment after the search starts, as
-// an agent does.
+// the typed text, as the engine finds them in the fixture's index, a moment
+// after the search starts, as an agent does.
 class TermAgent final : public searchui::SearchAgent {
  public:
   TermAgent(platform::EventLoop& loop, searchui::SearchAgentDelegate* delegate) : loop_(loop), delegate_(delegate) {}
@@ -112,18 +115,7 @@ class TermAgent final : public searchui::SearchAgent {
   }
   void setDelegate(searchui::SearchAgentDelegate* delegate) override { delegate_ = delegate; }
   Strings topicResultsForResourceID(const std::string&) override {
-    const std::size_t id = query_.find("auto1");
-    const std::size_t open = id == std::string::npos ? id : query_.find('>', id);
-    const std::size_t star = query_.find("*</term>");
-    if (open == std::string::npos || star == std::string::npos || star < open) return {};
-    const std::string typed = query_.substr(open + 1, star - open - 1);
-    const bool lemma = query_.find("name=\"lemma\"") != std::string::npos || query_.find("name='lemma'") != std::string::npos;
-    static const Strings kLemmas = {"ἀγαπάω", "ἀγάπη", "θεός", "λόγος"};
-    static const Strings kForms = {"ἀγαπῶν", "θεόν", "λόγον", "λόγος"};
-    Strings found;
-    for (const std::string& term : lemma ? kLemmas : kForms)
-      if (term.rfind(typed, 0) == 0) found.push_back(term);
-    return found;
+    return morph_query_test::AskGreekIndex(query_).termsInOrder;
   }
   std::int64_t totalResultCount() const override { return 0; }
   XmlDom::XmlElement results(const XmlDom::XmlElement&) override { return {}; }
@@ -135,13 +127,19 @@ class TermAgent final : public searchui::SearchAgent {
   std::string query_;
 };
 
+// Keeps each query and the verses the engine finds for it in the fixture's
+// index (the range is the agent's own step, left to its tests).
 class ResultsAgent final : public searchui::SearchAgent {
  public:
-  void setQuery(const XmlDom::XmlElement& query) override { queries.emplace_back(query.GetXml().chars()); }
+  void setQuery(const XmlDom::XmlElement& query) override {
+    queries.emplace_back(query.GetXml().chars());
+    verses.push_back(morph_query_test::VersesOf(morph_query_test::AskGreekIndex(query)));
+  }
   std::int64_t totalResultCount() const override { return 0; }
   XmlDom::XmlElement results(const XmlDom::XmlElement&) override { return {}; }
   std::string getTermColor(const std::string&) override { return "#000000"; }
   Strings queries;
+  std::vector<std::set<std::string>> verses;
 };
 
 class ResultsWindow final : public frontend::WindowController, public reports::SearchResultsWindow {
@@ -245,9 +243,10 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
     steps.push_back(AskUntil({"checked", Pid(), title, "#pick-7-I"}, "checked"));
     // Two letters of the lemma list its words; the user picks one.
     steps.push_back(AskHelper({"set-text", Pid(), title, "lemmaField", "ἀγ"}));
-    steps.push_back(AskUntil({"cells-in", Pid(), title, "wordlistTable"}, "ἀγαπάω\nἀγάπη"));
-    // A click on the first row, as the user picks it.
-    const std::string box = AskHelper({"cell-box", Pid(), title, "wordlistTable", "0"});
+    // The index's order, which a single resource's list keeps.
+    steps.push_back(AskUntil({"cells-in", Pid(), title, "wordlistTable"}, "ἀγάπη\nἀγαπάω"));
+    // A click on the second row, as the user picks it.
+    const std::string box = AskHelper({"cell-box", Pid(), title, "wordlistTable", "1"});
     int x = 0, y = 0, width = 0, height = 0;
     if (std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) {
       steps.push_back(
@@ -259,7 +258,7 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
     steps.push_back(AskHelper({"click", Pid(), title, "addToSearchButton"}));
     steps.push_back(AskUntil({"text-in", Pid(), title, "searchField"}, kPicked));
     steps.push_back(AskHelper({"set-text", Pid(), title, "formField", "λό"}));
-    steps.push_back(AskUntil({"cells-in", Pid(), title, "wordlistTable"}, "λόγον\nλόγος"));
+    steps.push_back(AskUntil({"cells-in", Pid(), title, "wordlistTable"}, "λόγος"));
     steps.push_back(AskHelper({"set-text", Pid(), title, "searchRangeText", "John"}));
     steps.push_back(AskUntil({"state", Pid(), title, "searchButton"}, "enabled"));
     Shoot("morph-search-dialog.png");
@@ -274,8 +273,8 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
 
   ASSERT_TRUE(stepsEnded);
   EXPECT_EQ(steps, (Strings{"All Available Bibles with Greek Morphology", "done", "checked", "done", "done", "checked",
-                            "done", "ἀγαπάω\nἀγάπη", "done", "ἀγαπάω", "done", kPicked, "done",
-                            "λόγον\nλόγος", "done", "enabled", "done"}));
+                            "done", "ἀγάπη\nἀγαπάω", "done", "ἀγαπάω", "done", kPicked, "done",
+                            "λόγος", "done", "enabled", "done"}));
   ASSERT_EQ(windows_.results.agent.queries.size(), 1u);
   const std::string& query = windows_.results.agent.queries.front();
   EXPECT_EQ(windows_.results.style, 3);
@@ -285,6 +284,10 @@ TEST_F(MorphSearchGuiTest, APickedCodeAndAWordFromTheListMakeTheSearch) {
   EXPECT_NE(query.find("ἀγαπάω"), std::string::npos) << query;
   EXPECT_NE(query.find("V??P?I*"), std::string::npos) << query;
   EXPECT_NE(query.find("bible.64"), std::string::npos) << query;
+  // The search finds exactly the verses where ἀγαπάω stands in the present
+  // indicative: not its participle (1 John 4:8) or subjunctive (1 John 4:7).
+  ASSERT_EQ(windows_.results.agent.verses.size(), 1u);
+  EXPECT_EQ(windows_.results.agent.verses.front(), (std::set<std::string>{"John.3.35", "1John.4.19"}));
 }
 
 }  // namespace

@@ -80,6 +80,19 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
          c.articles[0].references.push_back({u"bible.One", {0, 2}});
        },
        "not a dotted reference"},
+      {"codes the data type's order cannot tell apart",
+       [](Corpus& c) {
+         c.dataTypes.push_back({u"codes", vestamar::ixbuild::DataTypeIndexKind::kPoints});
+         c.dataTypes.back().keyBefore = [](std::u16string_view a, std::u16string_view b) { return a.size() < b.size(); };
+         c.articles[0].references.push_back({u"codes.Nmsn", {0, 2}});
+         c.articles[0].references.push_back({u"codes.Nfsd", {3, 3}});
+       },
+       "are not ordered apart"},
+      {"codes in a range index",
+       [](Corpus& c) {
+         c.dataTypes[0].keyBefore = [](std::u16string_view a, std::u16string_view b) { return a < b; };
+       },
+       "is no points index"},
       {"one reference written two ways",
        [](Corpus& c) {
          c.articles[0].references.push_back({u"bible.1.1.1-1.1.1", {0, 2}});

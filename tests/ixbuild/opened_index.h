@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "files/input/mem_file.h"
@@ -65,7 +66,12 @@ inline void LoadEverySubIndex(SearchUtil::CIndexManager& manager) {
 }
 
 struct OpenedIndex {
-  explicit OpenedIndex(std::vector<std::uint8_t> fileBytes) : bytes(std::move(fileBytes)) {
+  // `ownCompares`: data types the index compares by a compare of their own
+  // (borrowed), not as dotted references.
+  explicit OpenedIndex(std::vector<std::uint8_t> fileBytes,
+                       std::vector<std::pair<std::u16string, IQelDataTypeCompare*>> ownCompares = {})
+      : bytes(std::move(fileBytes)) {
+    dataTypes.ownCompares = std::move(ownCompares);
     input = std::make_unique<input::MemFile<util::op::Noop>>(bytes.data(), bytes.size());
     file = std::make_unique<SearchUtil::CIndexFile>(*input);
     manager.Attach(*file);

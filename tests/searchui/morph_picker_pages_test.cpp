@@ -154,8 +154,8 @@ TEST_F(PickerScript, TheGeneratedPagesPlaceEachFeatureWhereItsSchemeHasIt) {
       {"verb, present, indicative", "hvr-morph-el.html", "0:V 5:P 7:I", "hvr-morph+el.V??P?I*"},
       {"a mood alone: every verb shape has it at 5", "hvr-morph-el.html", "7:S", "hvr-morph+el.V????S*"},
       {"a participle's mood and gender", "hvr-morph-el.html", "0:V 7:P 2:f", "hvr-morph+el.V????Pf*"},
-      // The parser reads a verb's person at position 1 in either layout.
-      {"a person and number", "hvr-morph-el.html", "0:V 4:3 3:s", "hvr-morph+el.V3s* hvr-morph+el.V3?????s*"},
+      // Only finite verbs have a person: a participle's position 1 is "x".
+      {"a person and number", "hvr-morph-el.html", "0:V 4:3 3:s", "hvr-morph+el.V3s*"},
       {"a participle's case, after its gender", "hvr-morph-el.html", "0:V 1:g 2:m",
        "hvr-morph+el.V?????m?g*"},
       {"a case alone: every part of speech that has one", "hvr-morph-el.html", "1:g",

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/unicode/utf8.h"
+#include "datatypes/morph/morph_compares.h"
 #include "ixbuild/builder.h"
 #include "ixbuild/corpus_file.h"
 #include "ixbuild/opened_index.h"
@@ -32,24 +33,6 @@ std::vector<std::string> FakeMorphUtil::getResourcesOfDataType(const std::string
 
 bool FakeMorphUtil::isMorphBibleResource(const std::string& resourceID) { return bibles.count(resourceID) != 0; }
 
-namespace {
-
-// The morphology codes of the tagged Greek Bible by the numbers its index
-// keeps them under (the index builder writes dotted numbers only).
-const std::map<std::string, std::string>& CodeNumbers() {
-  static const std::map<std::string, std::string> kNumbers = {
-      {"Ndfs", "1"}, {"V-IAI-3S", "2"}, {"Dnms", "3"}, {"Nnms", "4"}, {"Nams", "5"}, {"V-PAP-NMS", "6"}, {"Nnfs", "7"}};
-  return kNumbers;
-}
-
-std::string CodeOfNumber(const std::string& number) {
-  for (const auto& [code, n] : CodeNumbers()) {
-    if (n == number) return code;
-  }
-  return {};
-}
-
-}  // namespace
 
 bridge::ReferenceParse FakeDataTypes::parse(const std::string& dataType, const std::string& input, const std::string&) {
   static const std::map<std::string, std::string> kBible = {
@@ -59,8 +42,10 @@ bridge::ReferenceParse FakeDataTypes::parse(const std::string& dataType, const s
     return found == kBible.end() ? bridge::ReferenceParse{input, 0} : bridge::ReferenceParse{found->second, 100};
   }
   if (dataType == "homograph" && !input.empty()) return {dataType + "." + input, 100};
-  const auto code = CodeNumbers().find(input);
-  if (hasDataType(dataType) && code != CodeNumbers().end()) return {dataType + "." + code->second, 100};
+  // A morphology code, wildcards and all, stands as typed.
+  if (dataType.find("-morph") != std::string::npos && hasDataType(dataType) && !input.empty() &&
+      input.find(' ') == std::string::npos)
+    return {dataType + "." + input, 100};
   return {input, 0};
 }
 
@@ -96,21 +81,27 @@ constexpr char kGreekCorpus[] =
     "book\n"
     "article John.1 el\n"
     "unit John.1.0 | <f title>Ὁ λόγος</f>\n"
-    "unit John.1.1 bible.64.1.1 | <f bible>Ἐν <r hvr-morph+el.1>ἀρχῇ</r> <r hvr-morph+el.2>ἦν</r> "
-    "<r hvr-morph+el.3>ὁ</r> <r hvr-morph+el.4>λόγος</r>, καὶ ὁ <r hvr-morph+el.4>λόγος</r> ἦν πρὸς τὸν "
-    "<r hvr-morph+el.5>θεόν</r>, καὶ <r hvr-morph+el.4>θεὸς</r> ἦν ὁ <r hvr-morph+el.4>λόγος</r>.</f>\n"
+    "unit John.1.1 bible.64.1.1 | <f bible>Ἐν <r hvr-morph+el.Nfsd>ἀρχῇ</r> <r hvr-morph+el.V3sIAI>ἦν</r> "
+    "<r hvr-morph+el.Amsn>ὁ</r> <r hvr-morph+el.Nmsn>λόγος</r>, καὶ ὁ <r hvr-morph+el.Nmsn>λόγος</r> ἦν πρὸς "
+    "τὸν <r hvr-morph+el.Nmsa>θεόν</r>, καὶ <r hvr-morph+el.Nmsn>θεὸς</r> ἦν ὁ "
+    "<r hvr-morph+el.Nmsn>λόγος</r>.</f>\n"
+    "article John.3 el\n"
+    "unit John.3.35 bible.64.3.35 | <f bible>ὁ πατὴρ <r hvr-morph+el.V3sPAI>ἀγαπᾷ</r> τὸν υἱόν.</f>\n"
     "book\n"
     "article 1John.4 el\n"
-    "unit 1John.4.8 bible.83.4.8 | <f bible>ὁ μὴ <r hvr-morph+el.6>ἀγαπῶν</r> οὐκ ἔγνω τὸν "
-    "<r hvr-morph+el.5>θεόν</r>, ὅτι ὁ <r hvr-morph+el.4>θεὸς</r> <r hvr-morph+el.7>ἀγάπη</r> "
-    "ἐστίν.</f>\n";
+    "unit 1John.4.7 bible.83.4.7 | <f bible><r hvr-morph+el.V1pPAS>ἀγαπῶμεν</r> ἀλλήλους.</f>\n"
+    "unit 1John.4.8 bible.83.4.8 | <f bible>ὁ μὴ <r hvr-morph+el.VPAPmsn>ἀγαπῶν</r> οὐκ ἔγνω τὸν "
+    "<r hvr-morph+el.Nmsa>θεόν</r>, ὅτι ὁ <r hvr-morph+el.Nmsn>θεὸς</r> <r hvr-morph+el.Nfsn>ἀγάπη</r> "
+    "ἐστίν.</f>\n"
+    "unit 1John.4.19 bible.83.4.19 | <f bible>ἡμεῖς <r hvr-morph+el.V1pPAI>ἀγαπῶμεν</r>.</f>\n";
 
 constexpr char16_t kMorphPrefix[] = u"hvr-morph+el.";
 
 std::string LemmaOf(const std::string& form) {
   static const std::map<std::string, std::string> kLemmas = {{"ἀρχῇ", "ἀρχή"},     {"ἦν", "εἰμί"},    {"ὁ", "ὁ"},
                                                              {"λόγος", "λόγος"},   {"θεόν", "θεός"},  {"θεὸς", "θεός"},
-                                                             {"ἀγαπῶν", "ἀγαπάω"}, {"ἀγάπη", "ἀγάπη"}};
+                                                             {"ἀγαπῶν", "ἀγαπάω"}, {"ἀγάπη", "ἀγάπη"},
+                                                             {"ἀγαπᾷ", "ἀγαπάω"},  {"ἀγαπῶμεν", "ἀγαπάω"}};
   const auto found = kLemmas.find(form);
   return found == kLemmas.end() ? std::string() : found->second;
 }
@@ -120,6 +111,15 @@ struct Greek {
     vestamar::ixbuild::Corpus corpus = vestamar::ixbuild::ParseCorpus(kGreekCorpus);
     // Sub-index names hold at most nine characters.
     corpus.dataTypes[1].indexName = u"hvrmorphe";
+    // Codes are kept as written and found through the scheme's comparison,
+    // which the index orders its keys by, as it does when read.
+    corpus.dataTypes[1].keyBefore = [this](std::u16string_view a, std::u16string_view b) {
+      const std::u16string left = std::u16string(kMorphPrefix) + std::u16string(a);
+      const std::u16string right = std::u16string(kMorphPrefix) + std::u16string(b);
+      std::uint32_t relations = 0;
+      hvr.Compare(left.c_str(), right.c_str(), dtCompareStartsBefore, &relations);
+      return (relations & dtCompareStartsBefore) != 0;
+    };
     for (std::uint32_t a = 0; a < corpus.articles.size(); ++a) {
       vestamar::ixbuild::Article& article = corpus.articles[a];
       for (const vestamar::ixbuild::ReferenceSpan& reference : article.references) {
@@ -129,17 +129,22 @@ struct Greek {
                         reference.span.start,
                         UnicodeRangeToUTF8(form),
                         {},
-                        CodeOfNumber(UnicodeRangeToUTF8(std::u16string_view(reference.reference).substr(13)))};
+                        UnicodeRangeToUTF8(std::u16string_view(reference.reference).substr(13))};
         word.lemma = LemmaOf(word.form);
+        for (const vestamar::ixbuild::Unit& unit : article.units)
+          if (reference.span.start >= unit.span.start && reference.span.start < unit.span.end())
+            word.verse = UnicodeRangeToUTF8(unit.id);
         const unicode::ustring lemma = UTF8ToUString(word.lemma.data(), word.lemma.size());
         article.taggedWords.push_back({std::u16string(lemma.view()), reference.span, u"lemma", true});
         words.push_back(word);
       }
     }
     index = std::make_unique<vestamar::ixbuild::testing::OpenedIndex>(
-        vestamar::ixbuild::BuildIndex(corpus, vestamar::ixbuild::BuildOptions()));
+        vestamar::ixbuild::BuildIndex(corpus, vestamar::ixbuild::BuildOptions()),
+        std::vector<std::pair<std::u16string, IQelDataTypeCompare*>>{{u"hvr-morph+el", &hvr}});
     vestamar::ixbuild::testing::LoadEverySubIndex(index->manager);
   }
+  DataTypeStockImpl::CQelDataTypeHvrMorphCompare hvr;
   std::vector<TaggedWord> words;
   std::unique_ptr<vestamar::ixbuild::testing::OpenedIndex> index;
 };
@@ -169,7 +174,10 @@ EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root) {
     }
   } else if (answer.mode == SearchUtil::CQuery::kModeTermList) {
     std::uint32_t type = 0;
-    while (const unicode::ustring* term = query.NextTerm(type)) answer.terms.insert(UnicodeRangeToUTF8(term->view()));
+    while (const unicode::ustring* term = query.NextTerm(type)) {
+      answer.termsInOrder.push_back(UnicodeRangeToUTF8(term->view()));
+      answer.terms.insert(answer.termsInOrder.back());
+    }
   }
   return answer;
 }
@@ -177,8 +185,19 @@ EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root) {
 EngineAnswer AskGreekIndex(const std::string& document) {
   std::string bytes = document;
   const XmlDom::XmlDocument parsed = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
-  if (parsed.IsNull()) return {0, "not XML", {}, {}};
+  if (parsed.IsNull()) return {0, "not XML", {}, {}, {}};
   return AskGreekIndex(parsed.GetDocumentElement());
+}
+
+std::set<std::string> VersesOf(const EngineAnswer& answer) {
+  std::set<std::string> verses;
+  for (const auto& [article, offset] : answer.hits) {
+    std::string verse = "a hit on no tagged word";
+    for (const TaggedWord& word : GreekTaggedWords())
+      if (word.article == article && word.offset == offset) verse = word.verse;
+    verses.insert(verse);
+  }
+  return verses;
 }
 
 }  // namespace morph_query_test

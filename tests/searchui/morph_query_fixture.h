@@ -63,15 +63,19 @@ struct OpenedIndex;
 namespace morph_query_test {
 
 // A tagged Greek Bible's search index: John 1:1 (after a title "Ὁ λόγος"
-// outside the field "bible") and 1 John 4:8, every verse in the field
-// "bible", tagged words with an "hvr-morph+el" code and their lemma as a
-// word of the field "lemma".
+// outside the field "bible"), John 3:35 and 1 John 4:7, 8 and 19, every
+// verse in the field "bible", tagged words with an "hvr-morph+el" code
+// (stored as written, "V3sPAI", and ordered by the scheme's comparison) and
+// their lemma as a word of the field "lemma". ἀγαπάω stands in four forms:
+// present indicative (John 3:35 third singular, 1 John 4:19 first plural),
+// present subjunctive (1 John 4:7) and a participle (1 John 4:8).
 struct TaggedWord {
   std::uint32_t article = 0;
   std::uint32_t offset = 0;  // in the article's text
   std::string form;
   std::string lemma;
   std::string code;
+  std::string verse;  // the unit's id, "John.3.35"
 };
 const std::vector<TaggedWord>& GreekTaggedWords();
 vestamar::ixbuild::testing::OpenedIndex& GreekIndex();
@@ -82,8 +86,12 @@ struct EngineAnswer {
   std::string error;
   std::set<std::pair<std::uint32_t, std::uint32_t>> hits;  // results: (article, offset)
   std::set<std::string> terms;                             // term list
+  std::vector<std::string> termsInOrder;                   // the same, as the engine answers them
 };
 EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root);
 EngineAnswer AskGreekIndex(const std::string& document);
+// The verses of an answer's hits ("John.3.35"); a hit on no tagged word
+// shows as such.
+std::set<std::string> VersesOf(const EngineAnswer& answer);
 
 }  // namespace morph_query_test

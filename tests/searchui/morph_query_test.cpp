@@ -142,11 +142,11 @@ TEST_F(MorphQueryTest, TheFullQueryWrapsTheTranslationWithRangeAndLevel) {
        R"(<range><reference ref='bible.61'><resource resource-id="VM:LXX"/> <resource resource-id="VM:NA27"/></reference></range>)",
        {"VM:LXX[bible.61]", "VM:NA27[bible.61]"}},
       {"row 1: verses in the range",
-       "[=Nnms]",
+       "[=Nmsn]",
        0,
        1,
-       R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">hvr-morph+el.4</term></query>)",
-       "[=Nnms]",
+       R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">hvr-morph+el.Nmsn</term></query>)",
+       "[=Nmsn]",
        "verse",
        R"(<range><reference ref='bible.61'><resource resource-id="VM:LXX"/> <resource resource-id="VM:NA27"/></reference></range>)",
        {"VM:LXX[bible.61]", "VM:NA27[bible.61]"}},
@@ -302,10 +302,10 @@ TEST_F(MorphQueryTest, ItemsFindTheirTaggedWords) {
   const Case cases[] = {
       {"[θεός=]", "hvr-morph+el", [](const morph_query_test::TaggedWord& w) { return w.lemma == "θεός"; }},
       {"[λόγος/=]", "hvr-morph+el", [](const morph_query_test::TaggedWord& w) { return w.form == "λόγος"; }},
-      {"[=Nnms]", "hvr-morph+el", [](const morph_query_test::TaggedWord& w) { return w.code == "Nnms"; }},
-      {"[=hvr-morph+el.Nams]", "hvr-morph+he", [](const morph_query_test::TaggedWord& w) { return w.code == "Nams"; }},
-      {"[θεός=Nnms]", "hvr-morph+el",
-       [](const morph_query_test::TaggedWord& w) { return w.lemma == "θεός" && w.code == "Nnms"; }},
+      {"[=Nmsn]", "hvr-morph+el", [](const morph_query_test::TaggedWord& w) { return w.code == "Nmsn"; }},
+      {"[=hvr-morph+el.Nmsa]", "hvr-morph+he", [](const morph_query_test::TaggedWord& w) { return w.code == "Nmsa"; }},
+      {"[θεός=Nmsn]", "hvr-morph+el",
+       [](const morph_query_test::TaggedWord& w) { return w.lemma == "θεός" && w.code == "Nmsn"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -323,11 +323,40 @@ TEST_F(MorphQueryTest, ItemsFindTheirTaggedWords) {
   }
 }
 
+// The user's search: a lemma in a form, the form as the picker writes it
+// (wildcards for the positions left open), lists the verses where that lemma
+// stands in that form and no other.
+TEST_F(MorphQueryTest, ALemmaInAPickedFormListsExactlyItsVerses) {
+  struct Case {
+    const char* text;
+    std::set<std::string> verses;
+  };
+  const Case cases[] = {
+      {"[ἀγαπάω=V??P?I*]", {"John.3.35", "1John.4.19"}},  // verb, present, indicative
+      {"[ἀγαπάω=V??P?S*]", {"1John.4.7"}},                // the subjunctive
+      {"[ἀγαπάω=V????P*]", {"1John.4.8"}},                // a participle
+      {"[ἀγαπάω=V1???I*]", {"1John.4.19"}},               // first person, indicative
+      {"[ἀγαπάω=V??A?I*]", {}},                           // no aorist in the fixture
+      {"[ἀγαπάω=]", {"John.3.35", "1John.4.7", "1John.4.8", "1John.4.19"}},
+      {"[θεός=N?s?*]", {"John.1.1", "1John.4.8"}},
+      {"[=V??[IP]?I*]", {"John.1.1", "John.3.35", "1John.4.19"}},  // ἦν, imperfect, beside them
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MorphSearchState state = GreekState();
+    state.searchText = c.text;
+    state.searchFormatRow = 1;  // verses
+    const EngineAnswer answer = AskGreekIndex(builder(state).createFullQuery());
+    ASSERT_EQ(answer.mode, 1u) << answer.error;
+    EXPECT_EQ(morph_query_test::VersesOf(answer), c.verses);
+  }
+}
+
 TEST_F(MorphQueryTest, TheWordListOffersFormsAndLemmasOfAPrefix) {
   const MorphQueryBuilder query = builder(GreekState());
   const std::string filter = query.getActiveResourceFilter();
   EXPECT_EQ(AskGreekIndex(query.createSearchQueryFromTerm("ἀγ", "bible", filter)).terms,
-            (std::set<std::string>{"ἀγαπῶν", "ἀγάπη"}));
+            (std::set<std::string>{"ἀγαπᾷ", "ἀγαπῶμεν", "ἀγαπῶν", "ἀγάπη"}));
   EXPECT_EQ(AskGreekIndex(query.createSearchQueryFromTerm("θε", "lemma", filter)).terms,
             (std::set<std::string>{"θεός"}));
   EXPECT_EQ(AskGreekIndex(query.createSearchQueryFromTerm("ἀγ", "lemma", filter)).terms,

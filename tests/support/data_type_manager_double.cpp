@@ -208,9 +208,11 @@ DataTypeManagerDouble::DataTypeManagerDouble(DataTypeDoubleSettings s) : setting
 
 DataTypeManagerDouble::~DataTypeManagerDouble() = default;
 
-HRESULT DataTypeManagerDouble::GetCompareImpl(const char16_t*, InterfaceId iid, void** out) {
+HRESULT DataTypeManagerDouble::GetCompareImpl(const char16_t* dataType, InterfaceId iid, void** out) {
   *out = nullptr;
   if (settings.failManagerCalls) return E_FAIL;
+  for (const auto& [type, own] : ownCompares)
+    if (dataType != nullptr && type == dataType) return own->QueryInterface(iid, out);
   return compare.QueryInterface(iid, out);
 }
 

@@ -72,6 +72,9 @@ class DataTypeManagerDouble final
 
   DataTypeDoubleSettings settings;
   DottedReferenceCompare compare{settings};
+  // Data types compared by a compare of their own (borrowed: it outlives
+  // this manager), by the name asked for; every other type is dotted.
+  std::vector<std::pair<std::u16string, IQelDataTypeCompare*>> ownCompares;
 
   HRESULT GetCompareImpl(const char16_t* dataType, InterfaceId iid, void** out) override;
   HRESULT GetIndexingImpl(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
