@@ -1,7 +1,8 @@
 // The program's windows as saved workspaces see them: the registered
 // windows front to back (the application object's recent order, then the
 // other visible ones, then My Library and the browsers), closing them all
-// through the menus' "Close All Windows", commands through the executor, and the key window's controller.
+// through the menus' "Close All Windows", commands through the executor,
+// and the key window's controller.
 #pragma once
 
 #include <string>
