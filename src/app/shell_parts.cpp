@@ -401,6 +401,7 @@ void ShellParts::closeShellWindows() {
   if (auto* tester = shell::VDataTypeTester::existingInstance()) tester->window()->hide();
   if (preferences_) preferences_->window()->hide();
   if (tips_) tips_->panel().hide();
+  app::hideLibraryWindows();
 }
 
 void ShellParts::watchRemovableMedia(shell::VResourceManager* catalogue) {

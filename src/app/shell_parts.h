@@ -149,6 +149,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // catalogue and WordLink are up.
   void openPreferences(const std::string& pane = {}, const std::string& dataTypeTitle = {}) override;
   void toggleMainToolbar() override;
+  // Close All: hides the shell's panels, My Library and the browsers.
   void closeShellWindows() override;
   void workspaceAction(const std::string& action, const std::string& title) override;
   void quit() override;

@@ -45,16 +45,20 @@ std::vector<WindowController*> ProgramWorkspaceWindows::visibleWindows() {
   return ordered;
 }
 
-void ProgramWorkspaceWindows::clearInterface() {
-  menus_.clearInterface();
-  // A loaded workspace shows only its own windows. These are kept for the
-  // run: the user's close only hides them.
+void hideLibraryWindows() {
+  if (!frontend::isRegistered<searchui::SearchWindows>()) return;
+  searchui::SearchWindows& search = frontend::implementation<searchui::SearchWindows>();
+  // Kept for the run: the user's close only hides them.
   for (const char* type : kLibraryWindowTypes) {
-    WindowController* library = libraryWindowController(type);
+    WindowController* library = search.libraryWindowController(type);
     platform::ui::Window* window = library != nullptr ? library->window() : nullptr;
     if (window != nullptr && window->isVisible()) window->performClose();
   }
 }
+
+// Close All hides My Library and the browsers too (through the shell's
+// panels), so a loaded workspace shows only its own windows.
+void ProgramWorkspaceWindows::clearInterface() { menus_.clearInterface(); }
 
 void ProgramWorkspaceWindows::runCommand(const std::string& command) {
   if (frontend::isRegistered<shell::CommandExecutor>())

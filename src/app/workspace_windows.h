@@ -1,8 +1,8 @@
 // The program's windows as saved workspaces see them: the registered
 // windows front to back (the application object's recent order, then the
 // other visible ones, then My Library and the browsers), closing them all
-// through the menus' "Close All Windows" (and My Library and the browsers),
-// commands through the executor, and the key window's controller.
+// through the menus' "Close All Windows", commands through the executor,
+// and the key window's controller.
 #pragma once
 
 #include <string>
@@ -15,6 +15,9 @@ class AppMenus;
 }
 
 namespace app {
+
+// Hides My Library and the browsers where they are shown.
+void hideLibraryWindows();
 
 class ProgramWorkspaceWindows final : public shell::WorkspaceWindows {
  public:

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "frontend/registry.h"
+#include "frontend/shell.h"
 #include "kjvimport/kjv_oracle.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_table_view.h"
 #include "platform/ui/fake/fake_window.h"
+#include "platform/ui/menu_validator.h"
 #include "program_fixture.h"
 #include "searchui/agent/search_agent.h"
 #include "shell/workspaces/workspace_controller.h"
@@ -139,6 +141,45 @@ TEST(ProgramBrowsers, AWorkspaceKeepsBothPanelsWhereTheyWere) {
   EXPECT_FALSE(references.isVisible());
   EXPECT_FALSE(topics.isVisible());
   for (const std::string& workspace : {name, none}) std::filesystem::remove(file(workspace));
+}
+
+// Window > Close All closes the resource windows and hides My Library and the
+// browsers with them; those are kept for the run and open again where they
+// were.
+TEST(ProgramBrowsers, CloseAllClosesTheResourceWindowsAndHidesMyLibraryAndTheBrowsers) {
+  ProgramInProcess program;
+  ASSERT_TRUE(frontend::implementation<shell::CommandExecutor>().executeCommandString(
+      "jump|res=SAMPLE:KJV|ref=bible.43.3.16"));
+  frontend::WindowController* kjv = program.windows().resourceControllerForResourceID("SAMPLE:KJV");
+  ASSERT_NE(kjv, nullptr);
+  ASSERT_NE(kjv->window(), nullptr);
+  ASSERT_TRUE(kjv->window()->isVisible());
+  ASSERT_TRUE(Windows().openMyLibrary());
+  ASSERT_TRUE(Windows().openReferenceBrowser(""));
+  ASSERT_TRUE(Windows().openTopicBrowser(""));
+  platform::ui::FakeWindow& library = program.toolkit().window("myLibraryWindow");
+  platform::ui::FakeWindow& references = program.toolkit().window("referenceBrowserPanel");
+  platform::ui::FakeWindow& topics = program.toolkit().window("topicBrowserPanel");
+  const platform::ViewRect referencesFrame{40, 60, 400, 300};
+  references.setFrame(referencesFrame);
+  for (platform::ui::FakeWindow* window : {&library, &references, &topics}) ASSERT_TRUE(window->isVisible());
+
+  ASSERT_TRUE(frontend::implementation<shell::MainMenu>().menuBar().choose("Window/ClearInterface"));
+  // A closed resource window lets go of its controller on the loop's next turn.
+  program.toolkit().fakeLoop().turn();
+  EXPECT_EQ(program.windows().resourceControllerForResourceID("SAMPLE:KJV"), nullptr);
+  for (frontend::WindowController* controller : program.windows().allWindowControllers()) {
+    platform::ui::Window* window = controller->window();
+    EXPECT_FALSE(window != nullptr && window->isVisible()) << controller->windowKey() << " is still shown";
+  }
+  EXPECT_FALSE(library.isVisible());
+  EXPECT_FALSE(references.isVisible());
+  EXPECT_FALSE(topics.isVisible());
+
+  ASSERT_TRUE(frontend::implementation<shell::MainMenu>().menuBar().choose("Go/GoToReference"));
+  EXPECT_TRUE(references.isVisible());
+  EXPECT_EQ(references.frame(), referencesFrame);
+  EXPECT_FALSE(library.isVisible());
 }
 
 }  // namespace
