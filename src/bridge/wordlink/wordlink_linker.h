@@ -63,6 +63,8 @@ class WordLinkScorer {
   virtual ~WordLinkScorer() = default;
   virtual WordLinkResourceScore scoreReference(const std::string& resourceID, const std::string& reference,
                                                std::int32_t minimum) = 0;
+  // Lets go of any resource kept open between requests.
+  virtual void release() {}
 };
 
 struct WordLinkRunServices {

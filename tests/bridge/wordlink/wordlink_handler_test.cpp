@@ -358,6 +358,33 @@ TEST(WordLinkHandlerResources, AnInstallWhileRunningAddsItsVerbsAndRewritesTheFi
   EXPECT_EQ(GreekVerbs(*handler), (std::vector<std::string>{"SAMPLE:A", "SAMPLE:B"}));
 }
 
+// Counts how often the handler lets go of the resources its runs kept.
+class ReleaseCount final : public bridge::WordLinkScorer {
+ public:
+  bridge::WordLinkResourceScore scoreReference(const std::string&, const std::string&, std::int32_t) override {
+    return {};
+  }
+  void release() override { ++releases; }
+  int releases = 0;
+};
+
+TEST(WordLinkHandlerResources, AChangeOfTheCatalogueOrTheEndLetsGoOfTheResourcesRunsKept) {
+  platform::MainThread::setUp();
+  Handlers h;
+  platform::NotificationCenter center;
+  h.catalogue.installed = {Greek("SAMPLE:A")};
+  auto services = h.services();
+  services.notifications = &center;
+  const auto scorer = std::make_shared<ReleaseCount>();
+  services.runs.scorer = scorer;
+  const auto handler = bridge::VWordLinkHandler::create(std::move(services));
+  EXPECT_EQ(scorer->releases, 0);
+  center.post({.name = bridge::kResourcesHaveChangedNotificationName});
+  EXPECT_EQ(scorer->releases, 1);
+  handler->stopObserving();
+  EXPECT_EQ(scorer->releases, 2);
+}
+
 // The handler once started over A, B (Greek), the Bible KJV and a
 // non-resource Greek verb.
 class StartedHandler : public ::testing::Test {
