@@ -64,6 +64,13 @@ class Handlers {
     services.runs.now = [] { return std::chrono::steady_clock::time_point(); };
     return services;
   }
+  // Over the Greek resource A, told of the catalogue's changes.
+  bridge::WordLinkHandlerServices observedOverA(platform::NotificationCenter& center) {
+    catalogue.installed = {Greek("SAMPLE:A")};
+    auto observed = services();
+    observed.notifications = &center;
+    return observed;
+  }
   std::shared_ptr<bridge::VWordLinkHandler> start(fs::path cache = {}) {
     catalogue.asked.clear();
     return bridge::VWordLinkHandler::create(services(std::move(cache)));
@@ -338,10 +345,7 @@ TEST(WordLinkHandlerResources, AnInstallWhileRunningAddsItsVerbsAndRewritesTheFi
   platform::MainThread::setUp();
   Handlers h;
   platform::NotificationCenter center;
-  h.catalogue.installed = {Greek("SAMPLE:A")};
-  auto services = h.services();
-  services.notifications = &center;
-  const auto handler = bridge::VWordLinkHandler::create(std::move(services));
+  const auto handler = bridge::VWordLinkHandler::create(h.observedOverA(center));
   const std::string before = h.cacheBytes();
 
   h.catalogue.last = {Greek("SAMPLE:B")};
@@ -372,9 +376,7 @@ TEST(WordLinkHandlerResources, AChangeOfTheCatalogueOrTheEndLetsGoOfTheResources
   platform::MainThread::setUp();
   Handlers h;
   platform::NotificationCenter center;
-  h.catalogue.installed = {Greek("SAMPLE:A")};
-  auto services = h.services();
-  services.notifications = &center;
+  auto services = h.observedOverA(center);
   const auto scorer = std::make_shared<ReleaseCount>();
   services.runs.scorer = scorer;
   const auto handler = bridge::VWordLinkHandler::create(std::move(services));
