@@ -1,9 +1,11 @@
 // A WordLink run for "strongs+g.25" over the sample library made from
 // Debian's SWORD packages (the KJV, the WEB and Strong's Greek; skipped
-// without them), with the program's scorer: every request opens its resource
-// afresh through the shared librarian. One result (the lexicon answers at
-// once) and three (the Bibles are asked too). Goal for one result: under
-// 100 ms; the counter "requests" is the number of scoring requests per run.
+// without them), with the program's scorer over the shared librarian. One
+// result (the lexicon answers at once) and three (the Bibles are asked too);
+// the second argument 0: every run opens its resources afresh (the scorer
+// lets go between runs, outside the timing), 1: runs reuse what the first
+// opened, as the program's runs do. Goal for one result: under 100 ms; the
+// counter "requests" is the number of scoring requests per run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -46,6 +48,7 @@ class CountingWordLinkScorer : public bridge::WordLinkScorer {
     ++requests;
     return engine_.scoreReference(resourceID, reference, minimum);
   }
+  void release() override { engine_.release(); }
   std::int64_t requests = 0;
 
  private:
@@ -120,7 +123,13 @@ void BM_WordLinkRunStrongsGreek(benchmark::State& state) {
   bridge::WordLinkRunServices services = bridge::WordLinkRunServices::standard();
   services.scorer = scorer;
   std::vector<shell::VVestamarParameters> commands;
+  const bool kept = state.range(1) != 0;
   for (auto _ : state) {
+    if (!kept) {
+      state.PauseTiming();
+      scorer->release();
+      state.ResumeTiming();
+    }
     bridge::VWordLinker linker(dataType, shell::VVestamarParameters(), count, {}, nullptr, services);
     commands = linker.performWordLink(reference).value_or(std::vector<shell::VVestamarParameters>{});
     benchmark::DoNotOptimize(commands.data());
@@ -134,6 +143,9 @@ void BM_WordLinkRunStrongsGreek(benchmark::State& state) {
   state.counters["requests"] =
       static_cast<double>(scorer->requests) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
 }
-BENCHMARK(BM_WordLinkRunStrongsGreek)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordLinkRunStrongsGreek)
+    ->ArgsProduct({{1, 3}, {0, 1}})
+    ->ArgNames({"results", "kept"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

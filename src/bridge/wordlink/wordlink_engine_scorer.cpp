@@ -19,11 +19,39 @@ constexpr std::uint32_t kAllPositions = 0xFFFFFFFFu;
 
 }  // namespace
 
+EngineWordLinkScorer::EngineWordLinkScorer()
+    : EngineWordLinkScorer([](const std::string& resourceID) { return ResourceEngine(resourceID).held(); }) {}
+
+EngineWordLinkScorer::EngineWordLinkScorer(Opener opener) : opener_(std::move(opener)) {}
+
+EngineWordLinkScorer::~EngineWordLinkScorer() = default;
+
+void EngineWordLinkScorer::release() {
+  std::list<std::pair<std::string, std::shared_ptr<KardoRes::CKardoResource>>> going;
+  {
+    const std::lock_guard lock(mutex_);
+    going.swap(kept_);
+  }
+}
+
+KardoRes::CKardoResource* EngineWordLinkScorer::kept(const std::string& resourceID) {
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->first != resourceID) continue;
+    kept_.splice(kept_.begin(), kept_, it);
+    return kept_.front().second.get();
+  }
+  std::shared_ptr<KardoRes::CKardoResource> opened = opener_(resourceID);
+  if (!opened) return nullptr;
+  kept_.emplace_front(resourceID, std::move(opened));
+  if (kept_.size() > kKeptResources) kept_.pop_back();
+  return kept_.front().second.get();
+}
+
 WordLinkResourceScore EngineWordLinkScorer::scoreReference(const std::string& resourceID, const std::string& reference,
                                                            std::int32_t minimum) {
   WordLinkResourceScore answer;
-  ResourceEngine engine(resourceID);
-  KardoRes::CKardoResource* resource = engine.resource();
+  const std::lock_guard lock(mutex_);
+  KardoRes::CKardoResource* resource = kept(resourceID);
   if (resource == nullptr) {
     Log(kLogWarning, "VWordLinker unable to open resource %s", resourceID.c_str());
     return answer;

@@ -160,6 +160,8 @@ void VWordLinkHandler::start() {
 }
 
 void VWordLinkHandler::resourcesHaveChanged() {
+  // A resource kept open may have been replaced or removed.
+  if (services_.runs.scorer) services_.runs.scorer->release();
   if (services_.catalogue == nullptr) return;
   dataTypes_->addResourceInfo(services_.catalogue->lastInstalledResources());
   writeCacheToDisk();

@@ -85,8 +85,12 @@ class VWordLinkHandler final : public WordLinkHandler,
   // Start-up is over: later writes of the file show nothing.
   void forgetSplash() { services_.splash = nullptr; }
   // The program is ending: a page may still hold the handler, but the
-  // catalogue it asks goes.
-  void stopObserving() { observing_.remove(); }
+  // catalogue it asks goes, and the librarian behind the resources its runs
+  // keep open.
+  void stopObserving() {
+    observing_.remove();
+    if (services_.runs.scorer) services_.runs.scorer->release();
+  }
   const std::filesystem::path& cacheFile() const { return services_.cacheFile; }
 
   // The model's data type of the reference; null when none.
@@ -111,7 +115,7 @@ class VWordLinkHandler final : public WordLinkHandler,
   bool readCacheFromDisk();
   void writeCacheToDisk();
   // The catalogue's latest discovery joins the model, and the file is
-  // written.
+  // written; the resources runs kept open are let go.
   void resourcesHaveChanged();
 
   // WordLinkHandler.

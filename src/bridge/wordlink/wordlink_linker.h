@@ -10,8 +10,8 @@
 // disabled), then the data type's default order (disabled verbs left out).
 // They are scored in sweeps with falling minimums: the preferred part alone at
 // 100, 90, 80; the rest at 100, 90, 80; then everything at 70, 35. A resource
-// verb is scored by its resource (through the scorer, which opens it afresh
-// each time, so requests are what a run costs); a non-resource verb has its
+// verb is scored by its resource (through the scorer, which opens it on its
+// first request, so requests are what a run costs); a non-resource verb has its
 // fixed score. The run stops taking steps as soon as enough candidates
 // qualified, the job is no longer running, or, in a fast run, more than half
 // a second has passed on the run's clock.
@@ -63,6 +63,8 @@ class WordLinkScorer {
   virtual ~WordLinkScorer() = default;
   virtual WordLinkResourceScore scoreReference(const std::string& resourceID, const std::string& reference,
                                                std::int32_t minimum) = 0;
+  // Lets go of any resource kept open between requests.
+  virtual void release() {}
 };
 
 struct WordLinkRunServices {

@@ -64,6 +64,13 @@ class Handlers {
     services.runs.now = [] { return std::chrono::steady_clock::time_point(); };
     return services;
   }
+  // Over the Greek resource A, told of the catalogue's changes.
+  bridge::WordLinkHandlerServices observedOverA(platform::NotificationCenter& center) {
+    catalogue.installed = {Greek("SAMPLE:A")};
+    auto observed = services();
+    observed.notifications = &center;
+    return observed;
+  }
   std::shared_ptr<bridge::VWordLinkHandler> start(fs::path cache = {}) {
     catalogue.asked.clear();
     return bridge::VWordLinkHandler::create(services(std::move(cache)));
@@ -338,10 +345,7 @@ TEST(WordLinkHandlerResources, AnInstallWhileRunningAddsItsVerbsAndRewritesTheFi
   platform::MainThread::setUp();
   Handlers h;
   platform::NotificationCenter center;
-  h.catalogue.installed = {Greek("SAMPLE:A")};
-  auto services = h.services();
-  services.notifications = &center;
-  const auto handler = bridge::VWordLinkHandler::create(std::move(services));
+  const auto handler = bridge::VWordLinkHandler::create(h.observedOverA(center));
   const std::string before = h.cacheBytes();
 
   h.catalogue.last = {Greek("SAMPLE:B")};
@@ -356,6 +360,31 @@ TEST(WordLinkHandlerResources, AnInstallWhileRunningAddsItsVerbsAndRewritesTheFi
   // A removal keeps the verbs until a rebuild.
   center.post({.name = bridge::kResourcesHaveChangedNotificationName});
   EXPECT_EQ(GreekVerbs(*handler), (std::vector<std::string>{"SAMPLE:A", "SAMPLE:B"}));
+}
+
+// Counts how often the handler lets go of the resources its runs kept.
+class ReleaseCount final : public bridge::WordLinkScorer {
+ public:
+  bridge::WordLinkResourceScore scoreReference(const std::string&, const std::string&, std::int32_t) override {
+    return {};
+  }
+  void release() override { ++releases; }
+  int releases = 0;
+};
+
+TEST(WordLinkHandlerResources, AChangeOfTheCatalogueOrTheEndLetsGoOfTheResourcesRunsKept) {
+  platform::MainThread::setUp();
+  Handlers h;
+  platform::NotificationCenter center;
+  auto services = h.observedOverA(center);
+  const auto scorer = std::make_shared<ReleaseCount>();
+  services.runs.scorer = scorer;
+  const auto handler = bridge::VWordLinkHandler::create(std::move(services));
+  EXPECT_EQ(scorer->releases, 0);
+  center.post({.name = bridge::kResourcesHaveChangedNotificationName});
+  EXPECT_EQ(scorer->releases, 1);
+  handler->stopObserving();
+  EXPECT_EQ(scorer->releases, 2);
 }
 
 // The handler once started over A, B (Greek), the Bible KJV and a
