@@ -573,7 +573,8 @@ TEST_F(WebViewGui, APageThatRunsPastTheLimitIsOfferedToStopOnlyWhenSomeoneWatche
         enabled = page.host->scriptEngine()->call("UI.OnIsActionEnabled", std::span(&copy, 1));
         return !enabled->failed();
       })) << enabled->failure().message;
-      EXPECT_FALSE(answer.answered) << answer.text;
+      // An offer would come from the loop: it turns five seconds for one.
+      EXPECT_FALSE(RunUntil([&] { return answer.answered; })) << answer.text;
       EXPECT_EQ(1, page.cleared);
     }
     if (!answer.answered) g_source_remove(answering);
