@@ -73,6 +73,7 @@ void WriteBible(const std::filesystem::path& file, int number, bool holdsTheVers
 
 struct TwentyBibles : shell::ResourceControllerMaker {
   TwentyBibles() : defaults(home.root() / "defaults.plist") {
+    if (!slotsFree) return;
     toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
     refs::LoadBibleReferenceData();
     vestamar::test::InstallBibleDataRoot(home.dataHome() / "vestamar");
@@ -109,6 +110,7 @@ struct TwentyBibles : shell::ResourceControllerMaker {
   ~TwentyBibles() override {
     executor.reset();
     registry.reset();
+    if (!installed) return;
     SystemCache::SetInstalledResourceCatalogue(previousInstalled);
     bench_support::RefreshSharedSystemCache();
   }
@@ -148,9 +150,14 @@ struct TwentyBibles : shell::ResourceControllerMaker {
   platform::NotificationCenter center;
   platform::ui::FakeToolkit toolkit;
   vestamar::test::FakePageApplication application;
-  frontend::Registration<bridge::Application> applicationRegistered{application};
+  // Left out when the program of the report benchmarks, kept to the end of
+  // the run, holds the slots: the benchmark then skips itself.
+  const bool slotsFree = !frontend::isRegistered<bridge::Application>() && !frontend::isRegistered<bridge::Bridge>();
+  std::unique_ptr<frontend::Registration<bridge::Application>> applicationRegistered =
+      slotsFree ? std::make_unique<frontend::Registration<bridge::Application>>(application) : nullptr;
   bridge::ProgramBridge bridge;
-  frontend::Registration<bridge::Bridge> bridgeRegistered{bridge};
+  std::unique_ptr<frontend::Registration<bridge::Bridge>> bridgeRegistered =
+      slotsFree ? std::make_unique<frontend::Registration<bridge::Bridge>>(bridge) : nullptr;
   vestamar::test::Trace calls;
   std::unique_ptr<shell::VResourceManager> manager;
   std::unique_ptr<shell::ResourceManagerFrontend> face;
@@ -167,7 +174,9 @@ void BM_GoToNextResourceAmongTwentyBibles(benchmark::State& state) {
   platform::MainThread::setUp();
   {
     TwentyBibles bibles;
-    if (bibles.window == nullptr || bibles.registry->frontWindowController() != bibles.window) {
+    if (!bibles.slotsFree) {
+      state.SkipWithError("another benchmark's program holds the application and its bridge");
+    } else if (bibles.window == nullptr || bibles.registry->frontWindowController() != bibles.window) {
       state.SkipWithError("the first Bible's window is not open in front");
     } else if (!bibles.scoresItsOwnVerse()) {
       state.SkipWithError("the engine does not open and score the Bibles");

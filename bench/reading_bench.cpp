@@ -126,11 +126,14 @@ struct ReadingBench {
   // gives them: a window offers only titled data types as its active index,
   // and without one it has no current reference for its link set. Held
   // while the windows work (`Registered`), as other benchmarks register
-  // their own.
+  // their own; one another benchmark keeps for the run serves as well.
   kjv_navigation_testing::BibleDataTypes dataTypes;
   struct Registered {
-    explicit Registered(ReadingBench& bench) : registration(bench.dataTypes) {}
-    frontend::Registration<bridge::DataTypeManager> registration;
+    explicit Registered(ReadingBench& bench)
+        : registration(frontend::isRegistered<bridge::DataTypeManager>()
+                           ? nullptr
+                           : std::make_unique<frontend::Registration<bridge::DataTypeManager>>(bench.dataTypes)) {}
+    std::unique_ptr<frontend::Registration<bridge::DataTypeManager>> registration;
   };
 
   std::string skipReason;

@@ -39,6 +39,7 @@
 #include "reports/program_reports.h"
 #include "reports/word_study/word_study_controller.h"
 #include "reswindow/resource_windows.h"
+#include "shared_system_cache.h"
 #include "shell/program_shell.h"
 #include "support/common_components_home.h"
 #include "support/temp_home.h"
@@ -116,14 +117,7 @@ std::string MakeLibrary(const fs::path& root) {
       const auto* module = vestamar::swordimport::FindSampleModule(name);
       vestamar::swordimport::ImportSample(*module, root / "Resources" / (std::string(name) + ".qelhvr"), {}, log);
     }
-    vestamar::swordimport::WriteSampleDataTypes(root, log);
-    const fs::path data(VESTAMAR_BENCH_LIBRARY_DATA);
-    vestamar::swordimport::WriteSampleCompany(data / "Companies" / "vestamar.xml", root, log);
-    vestamar::test::InstallShippedFeatureLists(root);
-    fs::create_directories(root / "PericopeSets");
-    for (const auto& entry : fs::directory_iterator(data / "PericopeSets"))
-      if (entry.path().extension() == ".qelper")
-        fs::copy_file(entry.path(), root / "PericopeSets" / entry.path().filename());
+    bench_support::FillSampleDataRoot(root, log);
   } catch (const std::exception& failure) {
     return failure.what();
   }
@@ -165,6 +159,9 @@ class Program {
     controller->applicationDidFinishLaunching();
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
     while (!controller->hasLaunched() && Clock::now() < limit) toolkit->loop().runFor(std::chrono::milliseconds(5));
+    // The shared librarian started before the program (the benchmark
+    // program's start makes it): it reads the program's catalogue again.
+    RefreshSharedSystemCache();
   }
   ~Program() {
     controller->applicationWillTerminate();
@@ -227,6 +224,18 @@ class Program {
 Program* shared = nullptr;
 
 }  // namespace
+
+void FillSampleDataRoot(const fs::path& root, std::ostream& log) {
+  vestamar::swordimport::WriteSampleDataTypes(root, log);
+  const fs::path data(VESTAMAR_BENCH_LIBRARY_DATA);
+  vestamar::swordimport::WriteSampleCompany(data / "Companies" / "vestamar.xml", root, log);
+  vestamar::test::InstallShippedFeatureLists(root);
+  fs::create_directories(root / "PericopeSets");
+  for (const auto& entry : fs::directory_iterator(data / "PericopeSets"))
+    if (entry.path().extension() == ".qelper")
+      fs::copy_file(entry.path(), root / "PericopeSets" / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
+}
 
 bool SampleReportProgramReady(benchmark::State& state) {
   if (!platform::ui::initializeGtk()) {

@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,11 @@ class VHTMLWindowController;
 }
 
 namespace bench_support {
+
+// Fills a data root as scripts/run does, its resources aside: the sample
+// library's data types and company, the shipped feature lists and pericope
+// sets. Throws what the writers throw.
+void FillSampleDataRoot(const std::filesystem::path& root, std::ostream& log);
 
 // Starts the shared program on first use; false, the run skipped, without a
 // display or the SWORD modules, or when it did not start.

@@ -28,8 +28,10 @@ if ! bwrap --ro-bind / / true >/dev/null 2>&1; then
   echo "run_gui_test.sh: bubblewrap cannot make namespaces here; web views run without their sandbox"
 fi
 errors="$runtime/stderr"
+# Nobody answers a modal offer to stop a page that runs past its call limit:
+# unattended, none is made (the test of the offer asks for it itself).
 export XDG_RUNTIME_DIR="$runtime" GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 GTK_THEME=Adwaita \
-  GNOME_ACCESSIBILITY=1 GTK_USE_PORTAL=0 G_DEBUG=fatal-criticals
+  GNOME_ACCESSIBILITY=1 GTK_USE_PORTAL=0 G_DEBUG=fatal-criticals VESTAMAR_UNATTENDED=1
 # Xvfb picks a free display itself (-displayfd), so entries that run side by
 # side never race for one as xvfb-run -a's guess does.
 status=1

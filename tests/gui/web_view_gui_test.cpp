@@ -16,10 +16,12 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -508,24 +510,75 @@ gboolean AnswerDialog(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-TEST_F(WebViewGui, APageThatRunsPastTheLimitIsOfferedToStopAndLoadsAgain) {
-  BridgedPage page;
-  page.host->load("Tests/BridgeTest.html");
-  ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
-  const auto started = std::chrono::steady_clock::now();
-  const platform::ScriptValue longer = platform::ScriptValue::number(60000);
-  platform::ScriptResult result = page.host->scriptEngine()->call("spin", std::span(&longer, 1));
-  const auto waited = std::chrono::steady_clock::now() - started;
-  ASSERT_TRUE(result.failed());
-  EXPECT_TRUE(result.failure().timedOut) << result.failure().message;
-  EXPECT_GE(waited, std::chrono::seconds(10));
-  // The offer comes once the wait is over; stopping the page reloads it.
-  DialogAnswer answer{GTK_RESPONSE_ACCEPT, {}};
-  const guint answering = g_timeout_add(50, AnswerDialog, &answer);
-  ASSERT_TRUE(RunUntil([&] { return page.cleared == 2 && page.host->title() == kBridgeTitle; }))
-      << page.cleared << " " << page.host->title();
-  if (!answer.answered) g_source_remove(answering);
-  EXPECT_EQ("A page is not responding.", answer.text);
+// Sets VESTAMAR_UNATTENDED (or clears it) for one case, restoring it after.
+class UnattendedVariable {
+ public:
+  explicit UnattendedVariable(const char* value) {
+    if (const char* was = std::getenv(kName)) saved_ = was;
+    if (value != nullptr) {
+      ::setenv(kName, value, 1);
+    } else {
+      ::unsetenv(kName);
+    }
+  }
+  ~UnattendedVariable() {
+    if (saved_) {
+      ::setenv(kName, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(kName);
+    }
+  }
+  UnattendedVariable(const UnattendedVariable&) = delete;
+  UnattendedVariable& operator=(const UnattendedVariable&) = delete;
+
+ private:
+  static constexpr const char* kName = "VESTAMAR_UNATTENDED";
+  std::optional<std::string> saved_;
+};
+
+// A run someone watches is offered to stop the page, and stopping it loads it
+// again; an unattended run (benchmarks, these tests' runner) is never offered,
+// since no one would answer the modal offer and the run would hang.
+TEST_F(WebViewGui, APageThatRunsPastTheLimitIsOfferedToStopOnlyWhenSomeoneWatches) {
+  struct Case {
+    const char* unattended;
+    bool offered;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"0", true}, Case{"1", false}}) {
+    SCOPED_TRACE(c.unattended != nullptr ? c.unattended : "unset");
+    UnattendedVariable variable(c.unattended);
+    BridgedPage page;
+    page.host->load("Tests/BridgeTest.html");
+    ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
+    const auto started = std::chrono::steady_clock::now();
+    // Unattended, the page ends its spin soon after the limit by itself.
+    const platform::ScriptValue longer = platform::ScriptValue::number(c.offered ? 60000 : 11000);
+    platform::ScriptResult result = page.host->scriptEngine()->call("spin", std::span(&longer, 1));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(result.failed());
+    EXPECT_TRUE(result.failure().timedOut) << result.failure().message;
+    EXPECT_GE(waited, std::chrono::seconds(10));
+    DialogAnswer answer{GTK_RESPONSE_ACCEPT, {}};
+    const guint answering = g_timeout_add(50, AnswerDialog, &answer);
+    if (c.offered) {
+      // The offer comes once the wait is over; stopping the page reloads it.
+      ASSERT_TRUE(RunUntil([&] { return page.cleared == 2 && page.host->title() == kBridgeTitle; }))
+          << page.cleared << " " << page.host->title();
+      EXPECT_EQ("A page is not responding.", answer.text);
+    } else {
+      // No offer: the page finishes its spin and answers again, never reloaded.
+      const platform::ScriptValue copy = platform::ScriptValue::string("copy");
+      std::optional<platform::ScriptResult> enabled;
+      ASSERT_TRUE(RunUntil([&] {
+        enabled = page.host->scriptEngine()->call("UI.OnIsActionEnabled", std::span(&copy, 1));
+        return !enabled->failed();
+      })) << enabled->failure().message;
+      // An offer would come from the loop: it turns five seconds for one.
+      EXPECT_FALSE(RunUntil([&] { return answer.answered; })) << answer.text;
+      EXPECT_EQ(1, page.cleared);
+    }
+    if (!answer.answered) g_source_remove(answering);
+  }
 }
 
 }  // namespace

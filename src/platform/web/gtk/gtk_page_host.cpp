@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/environment.h"
 #include "platform/system_log.h"
 #include "platform/ui/callback_guard.h"
 #include "platform/web/gtk/page_bridge_server.h"
@@ -185,9 +186,12 @@ struct GtkPageHost::Impl final : BridgePage {
   }
 
   // A call ran past its limit: once the wait is over, the user may stop the
-  // page; its web process ends and every page of it loads again.
+  // page; its web process ends and every page of it loads again. A run
+  // nobody watches (VESTAMAR_UNATTENDED=1: benchmarks, GUI tests) gets no
+  // modal offer, which none would answer: the failed call is logged already.
   void unresponsive() override {
     if (offerSource != 0) return;
+    if (platform::environmentValue("VESTAMAR_UNATTENDED") == "1") return;
     offerSource = g_idle_add(
         [](gpointer data) -> gboolean {
           auto* self = static_cast<Impl*>(data);
