@@ -1,6 +1,7 @@
 #include "platform/fake_event_loop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/main_thread.h"
 #include "platform/ui/callback_guard.h"
@@ -23,6 +24,14 @@ void FakeEventLoop::cancel(TimerId timer) {
 }
 
 void FakeEventLoop::post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+
+void FakeEventLoop::discardPending() {
+  while (!timers_.empty() || !posted_.empty()) {
+    auto timers = std::exchange(timers_, {});
+    auto posted = std::exchange(posted_, {});
+    deadlines_.clear();
+  }
+}
 
 void FakeEventLoop::servePosted() {
   for (;;) {

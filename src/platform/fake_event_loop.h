@@ -30,6 +30,10 @@ class FakeEventLoop : public EventLoop {
   std::chrono::milliseconds now() const override { return now_; }
   std::size_t pendingTimers() const { return timers_.size(); }
 
+  // Drops every timer and posted work without running it. Dropping work may
+  // destroy what it captured, which may queue more; that is dropped too.
+  void discardPending();
+
  private:
   // Runs posted work (and work it posts) and the dispatcher's queue until both
   // are empty.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -204,6 +206,29 @@ TEST(FakeToolkit, ApplicationLifecycleUrlsAndScreens) {
                                       "vestamarzkt:jump|ref=bible.43.3.16", "shutdown",
                                       "vestamarzkt:jump|ref=bible.45.8.28", "screens 2"}),
             heard);
+}
+
+// A test may end with work still queued that holds the last owner of a
+// window (a close that releases its controller on the next turn, a timer).
+// Ending the toolkit drops that work; the windows it held go while the
+// toolkit is whole, and what their going queues is dropped too.
+TEST(FakeToolkit, WorkStillQueuedAtTheEndReleasesItsWindowsWhileTheToolkitIsWhole) {
+  std::weak_ptr<Window> posted;
+  std::weak_ptr<Window> timed;
+  {
+    FakeToolkit toolkit;
+    std::shared_ptr<Window> first = toolkit.makeWindow({});
+    std::shared_ptr<Window> second = toolkit.makeWindow({});
+    posted = first;
+    timed = second;
+    toolkit.loop().post([held = std::move(first)] {});
+    toolkit.loop().after(std::chrono::milliseconds(50), [held = std::move(second), &toolkit] {
+      toolkit.loop().post([] {});
+    });
+    ASSERT_NO_THROW(toolkit.window("window2"));
+  }
+  EXPECT_TRUE(posted.expired());
+  EXPECT_TRUE(timed.expired());
 }
 
 // Events reach the engine view's sink; with a Cairo device the view is an

@@ -57,7 +57,9 @@ void FakeApplication::deliverUrl(const std::string& url) {
 FakeToolkit::FakeToolkit(const CairoDevice* device)
     : device_(device), screens_{Screen{{0, 0, 1280, 1024}, {0, 0, 1280, 1000}}} {}
 
-FakeToolkit::~FakeToolkit() = default;
+// Work still queued may hold windows; they go while the toolkit they tell of
+// their going is still whole.
+FakeToolkit::~FakeToolkit() { loop_.discardPending(); }
 
 std::unique_ptr<Window> FakeToolkit::makeWindow(const WindowOptions& options) {
   WindowOptions named = options;
