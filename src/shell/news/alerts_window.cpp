@@ -21,9 +21,9 @@ VAlertsWindowController::VAlertsWindowController(AlertsWindowServices services) 
   // A month of alerts is longer than the window.
   ui::Layout scroller = ui::Layout::scrolled("alertsScroller", std::move(blocks));
   scroller.size = {440, 340};
-  ui::Layout buttons =
-      ui::Layout::box("alertsButtons", false,
-                      {ui::Layout::button(kHelpButtonId, "Help"), ui::Layout::button(kUpdateButtonId, "Update")});
+  ui::Layout buttons = ui::Layout::box("alertsButtons", false,
+                                       {ui::Layout::button(kHelpButtonId, "Help"),
+                                        ui::Layout::button(kUpdateButtonId, "Update")});
   ui::Layout content = ui::Layout::box("alertsContent", true, {std::move(scroller), std::move(buttons)});
   content.padding = 20;
   window_->setContent(std::move(content));
