@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (lower.find("<script") != std::string::npos) __builtin_trap();
   }
-  (void)shell::AlertsWindowRuns(items, now);
+  (void)shell::AlertsWindowBlocks(items, now);
   for (const shell::VRSSFeedItem& item : items) (void)shell::AlertTipRuns(item);
   return 0;
 }

@@ -40,18 +40,6 @@ class GtkDialogControlsGuiTest : public vestamar::gui::GtkToolkitTest {
     return window;
   }
   std::string Pid() const { return std::to_string(getpid()); }
-  // Asks the helper again until it answers `wanted` (AT-SPI hears of
-  // changes a moment after GTK makes them), at most a few seconds.
-  std::string AskUntil(const std::vector<std::string>& request, const std::string& wanted) {
-    std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    do {
-      answer = AskHelper(request);
-      if (answer == wanted) break;
-      toolkit_->loop().runFor(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return answer;
-  }
 };
 
 // The dialogs' target list: choices after a separator, the choice read back

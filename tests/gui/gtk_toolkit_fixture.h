@@ -1,5 +1,6 @@
 // A GTK toolkit over the test fonts for each test, failed without a
-// display, and a wait that turns the event loop until a condition holds.
+// display, a wait that turns the event loop until a condition holds, and
+// one that asks the helper until it answers what is wanted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/gui_helpers.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
@@ -29,6 +32,19 @@ class GtkToolkitTest : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 500 && !done(); ++i) toolkit_->loop().runFor(std::chrono::milliseconds(10));
     return done();
+  }
+  // Asks the helper again until it answers `wanted` (AT-SPI hears of
+  // changes a moment after GTK makes them), at most five seconds; answers
+  // the last answer.
+  std::string AskUntil(const std::vector<std::string>& request, const std::string& wanted) {
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      answer = AskHelper(request);
+      if (answer == wanted) break;
+      toolkit_->loop().runFor(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return answer;
   }
 
   static inline bool displayed_ = false;

@@ -367,6 +367,25 @@ int PrintText(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
+// "attribute-in <pid> <title> <id> <name>": one of the node's default text
+// attributes by its AT-SPI name ("justification", "size", "weight"); "?"
+// when it has not that one, "-" without the node or its text.
+int PrintTextAttribute(const char* pid, const char* title, const char* accessibleId, const char* name) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiText* text = node ? atspi_accessible_get_text_iface(node.get()) : nullptr;
+  if (text == nullptr) {
+    std::printf("-\n");
+    return 0;
+  }
+  GHashTable* attributes = atspi_text_get_default_attributes(text, nullptr);
+  const auto* value = attributes != nullptr ? static_cast<const char*>(g_hash_table_lookup(attributes, name)) : nullptr;
+  std::printf("%s\n", value != nullptr ? value : "?");
+  if (attributes != nullptr) g_hash_table_unref(attributes);
+  g_object_unref(text);
+  return 0;
+}
+
 // "choose-in <pid> <title> <id> <row>": chooses a row of a pop-up button as
 // its list does, through the combo box's selection. Prints "done" or "-".
 int ChooseRow(const char* pid, const char* title, const char* accessibleId, const char* row) {
@@ -747,6 +766,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "attribute-in" && argc == 5) return PrintTextAttribute(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "choose-in" && argc == 5) return ChooseRow(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "word-at" && argc == 5) return PrintWordAt(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "cell-box" && argc == 5) return PrintCellBox(argv[1], argv[2], argv[3], argv[4]);

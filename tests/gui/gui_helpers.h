@@ -35,7 +35,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // gives the text); "cell-box <pid> <title> <id> <row>" prints where a
 // table row's first cell lies on the screen ("x,y wxh"); "type <text>
 // [<key>...]" types where the keyboard is, then presses the keys; "text-in
-// <pid> <title> <id>" prints the node's text.
+// <pid> <title> <id>" prints the node's text; "attribute-in <pid> <title>
+// <id> <name>" one of its default text attributes ("justification").
 // "text <pid> <accessible id> <step>": reads the node's
 // text interface at its caret, then moves the caret on by step and waits for
 // the event that tells of it (gui_helpers.cpp has the lines printed). "walk

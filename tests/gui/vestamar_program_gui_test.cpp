@@ -3472,14 +3472,17 @@ TEST_F(HomePageProgramGui, FeedsFromAServerFillTheNewsAndAlertsComeAsTips) {
   // Library ▸ Alerts: the window of the last 30 days.
   ASSERT_EQ(ask({"click", pid, kTitle, "Library"}), "done");
   ASSERT_EQ(ask({"click-popup", pid, "Alerts"}), "done");
+  // Each alert a block: its title and description over its own small
+  // right-aligned footer.
   std::string alerts;
   for (int i = 0; i < 100 && alerts.find("Fresh alert") == std::string::npos; ++i) {
-    alerts = ask({"text-in", pid, "Vestamar Alerts", "alertsView"});
+    alerts = ask({"text-in", pid, "Vestamar Alerts", "alertText0"});
     std::this_thread::sleep_for(100ms);
   }
-  EXPECT_EQ(alerts.rfind("Fresh alert\nAbout Fresh alert.\nALERT: GENERAL NEWS / Vestamar Corporation / ", 0), 0u)
-      << alerts << log();
-  EXPECT_EQ(alerts.find("Ancient alert"), std::string::npos) << alerts;
+  EXPECT_EQ(alerts, "Fresh alert\nAbout Fresh alert.") << log();
+  const std::string footer = ask({"text-in", pid, "Vestamar Alerts", "alertFooter0"});
+  EXPECT_EQ(footer.rfind("ALERT: GENERAL NEWS / Vestamar Corporation / ", 0), 0u) << footer;
+  EXPECT_EQ(ask({"attribute-in", pid, "Vestamar Alerts", "alertFooter0", "justification"}), "right");
   kill(program_, SIGTERM);
   EXPECT_EQ(waitForExit(program_), 0);
 

@@ -352,6 +352,47 @@ TEST(FakeToolkit, TallTextInAScrolledBoxAsksNoHeightOfTheWindow) {
   }
 }
 
+// A box's children are replaced with their controls: the old ones' names
+// are free again, the rest of the window keeps its controls, and the trace
+// shows the new children as the content's (a right-aligned label says so).
+TEST(FakeToolkit, ReplacedChildrenTakeTheirControlsAndLeaveTheRest) {
+  FakeToolkit toolkit;
+  auto window = toolkit.makeWindow({"alertsWindow", "", {0, 0, 200, 300}});
+  const auto block = [](const std::string& name, const std::string& footer) {
+    Layout label = Layout::label(name + "Footer", footer);
+    label.textStyle.points = 9;
+    label.textStyle.rightAligned = true;
+    return Layout::box(name, true, {Layout::richText(name + "Text", {{"Title"}}), std::move(label)});
+  };
+  window->setContent(Layout::box(
+      "content", true,
+      {Layout::scrolled("scroller", Layout::box("blocks", true, {block("a", "one"), Layout::button("inner", "Go")})),
+       Layout::button("update", "Update")}));
+  Control* update = window->control("update");
+  window->setDefaultButton(window->control("inner"));
+  toolkit.clearTrace();
+
+  window->replaceChildren("blocks", {block("a", "two"), block("b", "three")});
+  EXPECT_EQ(window->control("update"), update);
+  EXPECT_EQ(window->control("inner"), nullptr);
+  EXPECT_EQ(window->defaultButton(), nullptr);
+  EXPECT_EQ(window->control("aFooter")->text(), "two");
+  EXPECT_EQ(window->control("bFooter")->text(), "three");
+  const std::vector<std::string> expected = {
+      "alertsWindow children of blocks",
+      "alertsWindow         box a vertical",
+      "alertsWindow           richText aText",
+      "alertsWindow           label aFooter \"two\" font \"\" 9 right-aligned",
+      "alertsWindow         box b vertical",
+      "alertsWindow           richText bText",
+      "alertsWindow           label bFooter \"three\" font \"\" 9 right-aligned",
+  };
+  EXPECT_EQ(toolkit.trace(), expected);
+  // Boxes only.
+  EXPECT_THROW(window->replaceChildren("update", {}), platform::Error);
+  EXPECT_THROW(window->replaceChildren("missing", {}), platform::Error);
+}
+
 }  // namespace
 
 namespace {

@@ -80,6 +80,8 @@ struct TextStyle {
   double points = 0;
   bool bold = false;
   std::string colour;  // "#rrggbb"; empty: the theme's
+  // Labels: every line against the right edge.
+  bool rightAligned = false;
 };
 
 struct Layout {

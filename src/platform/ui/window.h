@@ -94,6 +94,14 @@ class Window {
 
   // Builds the controls; replaces any earlier content.
   virtual void setContent(const Layout& layout) = 0;
+  // Builds new children for the content's box named `box` (not one at
+  // frames) in place of its old ones and their controls; the rest of the
+  // window, a button whose action asked for this included, stays as it is.
+  // Windows without controls ignore it.
+  virtual void replaceChildren(std::string_view box, const std::vector<Layout>& children) {
+    (void)box;
+    (void)children;
+  }
   // Null when no control has the identifier.
   virtual Control* control(std::string_view identifier) = 0;
 

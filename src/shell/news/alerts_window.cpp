@@ -1,5 +1,6 @@
 #include "shell/news/alerts_window.h"
 
+#include <string>
 #include <utility>
 
 #include "frontend/shell.h"
@@ -15,10 +16,10 @@ namespace ui = platform::ui;
 
 VAlertsWindowController::VAlertsWindowController(AlertsWindowServices services) : services_(std::move(services)) {
   window_ = services_.toolkit.makeWindow({kWindowId, "Vestamar Alerts", {0, 0, 480, 420}, ui::WindowStyle::kTitled});
-  ui::Layout text = ui::Layout::richText(kTextId, {});
-  text.size = {420, 0};
+  ui::Layout blocks = ui::Layout::box(kTextId, true, {});
+  blocks.size = {420, 0};
   // A month of alerts is longer than the window.
-  ui::Layout scroller = ui::Layout::scrolled("alertsScroller", std::move(text));
+  ui::Layout scroller = ui::Layout::scrolled("alertsScroller", std::move(blocks));
   scroller.size = {440, 340};
   ui::Layout buttons = ui::Layout::box("alertsButtons", false,
                                        {ui::Layout::button(kHelpButtonId, "Help"),
@@ -26,8 +27,6 @@ VAlertsWindowController::VAlertsWindowController(AlertsWindowServices services) 
   ui::Layout content = ui::Layout::box("alertsContent", true, {std::move(scroller), std::move(buttons)});
   content.padding = 20;
   window_->setContent(std::move(content));
-  // Titles are addresses: the view opens those on its allow-list.
-  text_ = std::make_unique<VClickableTextView>(*window_->control(kTextId), services_.toolkit);
   window_->control(kUpdateButtonId)->onClick = [this] { doUpdateAlerts(); };
   window_->control(kHelpButtonId)->onClick = [this] { openAlertsHelp(); };
   // Closing hides the window; it is made once.
@@ -39,7 +38,7 @@ VAlertsWindowController::VAlertsWindowController(AlertsWindowServices services) 
 
 VAlertsWindowController::~VAlertsWindowController() {
   if (window_) window_->shouldClose = nullptr;
-  text_.reset();
+  texts_.clear();
 }
 
 void VAlertsWindowController::awakeFromNib(const platform::UserDefaults& defaults) {
@@ -65,8 +64,25 @@ void VAlertsWindowController::renderAlerts() {
   if (alerts_.empty()) return;
   const std::chrono::sys_seconds now =
       services_.now ? services_.now() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  shown_ = AlertsWindowRuns(alerts_, now);
-  text_->setRuns(ToolkitRuns(shown_));
+  shown_ = AlertsWindowBlocks(alerts_, now);
+  std::vector<ui::Layout> blocks;
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    const std::string number = std::to_string(i);
+    ui::Layout footer = ui::Layout::label("alertFooter" + number, shown_[i].footer.text);
+    footer.textStyle.points = shown_[i].footer.font.size;
+    footer.textStyle.rightAligned = true;
+    blocks.push_back(
+        ui::Layout::box("alert" + number, true,
+                        {ui::Layout::richText("alertText" + number, ToolkitRuns(shown_[i].body)), std::move(footer)}));
+  }
+  // The views let go of the old blocks' controls first.
+  texts_.clear();
+  window_->replaceChildren(kTextId, blocks);
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    // Titles are addresses: the view opens those on its allow-list.
+    texts_.push_back(
+        std::make_unique<VClickableTextView>(*window_->control("alertText" + std::to_string(i)), services_.toolkit));
+  }
 }
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 // The Alerts window (`VAlertsWindowController`): the alerts of the last 30
-// days as clickable text, newest at the top, with an Update button and Help.
-// Titles link to their pages through the text view's allow-list.
+// days, newest at the top, with an Update button and Help. Each alert is a
+// block of clickable text (its title linking to its page through the text
+// view's allow-list, then its description) over its own small right-aligned
+// line with its date.
 //
 //   VAlertsWindowController alerts({toolkit, help, [&] { feeds.refreshedAlerts(); }});
 //   alerts.awakeFromNib(defaults);  // downloads when automatic downloads are on
@@ -15,7 +17,7 @@
 #include <vector>
 
 #include "shell/news/feed_item.h"
-#include "shell/util/text_runs.h"
+#include "shell/news/feed_markup.h"
 
 namespace platform {
 class UserDefaults;
@@ -41,6 +43,8 @@ struct AlertsWindowServices {
 class VAlertsWindowController {
  public:
   static constexpr const char* kWindowId = "alertsWindow";
+  // The scrolled box of the alerts' blocks; block i holds the text
+  // "alertText<i>" over the label "alertFooter<i>".
   static constexpr const char* kTextId = "alertsView";
   static constexpr const char* kUpdateButtonId = "updateAlertsButton";
   static constexpr const char* kHelpButtonId = "alertsHelpButton";
@@ -59,20 +63,20 @@ class VAlertsWindowController {
   void openAlertsHelp();
   // Keeps the list and shows it.
   void alertsParseUpdated(std::vector<VRSSFeedItem> alerts);
-  // An empty list leaves the text as it is.
+  // An empty list leaves the blocks as they are.
   void renderAlerts();
 
   platform::ui::Window& window() const { return *window_; }
   const std::vector<VRSSFeedItem>& alerts() const { return alerts_; }
-  // What the text shows now.
-  const std::vector<TextRun>& shownRuns() const { return shown_; }
+  // What the blocks show now.
+  const std::vector<AlertBlock>& shownBlocks() const { return shown_; }
 
  private:
   AlertsWindowServices services_;
   std::unique_ptr<platform::ui::Window> window_;
-  std::unique_ptr<VClickableTextView> text_;
+  std::vector<std::unique_ptr<VClickableTextView>> texts_;
   std::vector<VRSSFeedItem> alerts_;
-  std::vector<TextRun> shown_;
+  std::vector<AlertBlock> shown_;
 };
 
 }  // namespace shell

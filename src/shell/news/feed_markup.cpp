@@ -177,27 +177,28 @@ std::vector<TextRun> AlertTipRuns(const VRSSFeedItem& item) {
   return runs;
 }
 
-std::vector<TextRun> AlertsWindowRuns(const std::vector<VRSSFeedItem>& items, std::chrono::sys_seconds now) {
-  std::vector<TextRun> runs;
+std::vector<AlertBlock> AlertsWindowBlocks(const std::vector<VRSSFeedItem>& items, std::chrono::sys_seconds now) {
+  std::vector<AlertBlock> blocks;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     const VRSSFeedItem& item = *it;
     if (!item.dated()) continue;
     const auto wholeDays = std::chrono::floor<std::chrono::days>(now - item.newsDate).count();
     if (wholeDays > kAlertsWindowDays) continue;
+    AlertBlock block;
     TextRun title;
     title.text = item.newsTitle;
     title.link = FeedLink(item.newsLink);
     if (!title.link.empty()) title.cursor = platform::ui::CursorShape::kPointingHand;
-    runs.push_back(std::move(title));
-    TextRun body;
-    body.text = "\n" + item.newsDescription + "\n";
-    runs.push_back(std::move(body));
-    TextRun footer;
-    footer.text = "ALERT: GENERAL NEWS / Vestamar Corporation / " + FormatLocal(item.newsDate, "%B %d, %Y") + "\n\n";
-    footer.font.size = kAlertFooterSize;
-    runs.push_back(std::move(footer));
+    block.body.push_back(std::move(title));
+    TextRun description;
+    description.text = "\n" + item.newsDescription;
+    block.body.push_back(std::move(description));
+    block.footer.text =
+        "ALERT: GENERAL NEWS / Vestamar Corporation / " + FormatLocal(item.newsDate, "%B %d, %Y") + "\n";
+    block.footer.font.size = kAlertFooterSize;
+    blocks.push_back(std::move(block));
   }
-  return runs;
+  return blocks;
 }
 
 std::string FormatAlertTipDate(std::chrono::sys_seconds when) {
@@ -216,8 +217,9 @@ std::optional<std::chrono::sys_seconds> ParseAlertTipDate(std::string_view text)
   if (text.size() != kShape.size()) return std::nullopt;
   for (std::size_t i = 0; i < kShape.size(); ++i) {
     const char c = text[i];
-    const bool fits = kShape[i] == 'd' ? (c >= '0' && c <= '9') : kShape[i] == 's' ? (c == '+' || c == '-')
-                                                                                   : c == kShape[i];
+    const bool fits = kShape[i] == 'd'   ? (c >= '0' && c <= '9')
+                      : kShape[i] == 's' ? (c == '+' || c == '-')
+                                         : c == kShape[i];
     if (!fits) return std::nullopt;
   }
   auto number = [&](std::size_t at, std::size_t length) {

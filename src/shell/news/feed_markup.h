@@ -63,9 +63,17 @@ bool AlertShown(const VRSSFeedItem& item, const platform::UserDefaults& defaults
 // item's address.
 std::vector<TextRun> AlertTipRuns(const VRSSFeedItem& item);
 
-// The Alerts window's text: the items of the last 30 whole days, last item
+// One alert of the Alerts window: its title (a link to its page when it has
+// one) and description, then the small line naming it and its date, which
+// stands against the right edge and leaves a blank line below.
+struct AlertBlock {
+  std::vector<TextRun> body;
+  TextRun footer;
+};
+
+// The Alerts window's alerts: the items of the last 30 whole days, last item
 // first. Empty when none is recent.
-std::vector<TextRun> AlertsWindowRuns(const std::vector<VRSSFeedItem>& items, std::chrono::sys_seconds now);
+std::vector<AlertBlock> AlertsWindowBlocks(const std::vector<VRSSFeedItem>& items, std::chrono::sys_seconds now);
 
 // "LastAlertTipDate"'s text ("2008-05-14 19:22:40 +0000") and its reading.
 std::string FormatAlertTipDate(std::chrono::sys_seconds when);

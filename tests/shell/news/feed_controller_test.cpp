@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/shell.h"
 #include "platform/fake_http.h"
+#include "platform/ui/fake/fake_control.h"
+#include "platform/ui/fake/fake_toolkit.h"
+#include "platform/ui/fake/fake_window.h"
 #include "shell/news/alerts_window.h"
 #include "shell/news/feed_cache.h"
 #include "shell/news/feed_markup.h"
@@ -16,6 +21,9 @@ namespace {
 using namespace news_test;
 using platform::FakeHttp;
 using platform::HttpResponse;
+using platform::ui::FakeControl;
+using platform::ui::FakeToolkit;
+using platform::ui::FakeWindow;
 
 HttpResponse Answer(const std::string& body, std::chrono::sys_seconds lastModified = platform::kDistantPast) {
   HttpResponse response;
@@ -202,34 +210,85 @@ TEST_F(FeedController, FirstRunStoresItsThresholdAtOnce) {
   EXPECT_EQ(defaults_->textValue(shell::kLastAlertTipDateKey), "2026-01-30 12:00:00 +0000");
 }
 
+// The window as the user reads it: a block per alert of the last 30 days,
+// newest first, each title and description over that alert's own footer,
+// small and against the right edge.
 TEST_F(FeedController, AlertsWindowShowsTheLastThirtyDaysNewestFirst) {
   auto feeds = makeController();
   feeds->loadRSSFeeds();
   http_.answer(2, Answer(FixtureFeed("alerts.xml")));
   // The window is handed the shown alerts (beta off), old ones included.
   ASSERT_EQ(handed_.size(), 5u);
-  const std::vector<shell::TextRun> runs = shell::AlertsWindowRuns(handed_, kNow);
-  const std::string text = Text(runs);
-  EXPECT_EQ(text.find("Forty days"), std::string::npos);
-  EXPECT_EQ(text.find("Thirty-one days"), std::string::npos);
-  EXPECT_EQ(text.find("Beta build"), std::string::npos);
-  EXPECT_LT(text.find("Resource update"), text.find("Odd category"));
-  EXPECT_LT(text.find("Odd category"), text.find("No category"));
-  EXPECT_NE(text.find("No category\nAlways shown.\nALERT: GENERAL NEWS / Vestamar Corporation / February 10, 2026\n\n"),
-            std::string::npos)
-      << text;
-  // Titles link to web pages only.
-  for (const shell::TextRun& run : runs) {
-    if (run.text == "No category") {
-      EXPECT_EQ(run.link, "https://alerts.example.org/plain");
-      EXPECT_EQ(run.cursor, platform::ui::CursorShape::kPointingHand);
-    }
-    if (run.text == "Resource update") {
-      EXPECT_TRUE(run.link.empty());
-    }
+  FakeToolkit toolkit;
+  shell::VAlertsWindowController alerts({toolkit, nullptr, {}, clock_});
+  alerts.alertsParseUpdated(handed_);
+  FakeWindow& window = toolkit.window(shell::VAlertsWindowController::kWindowId);
+
+  struct Block {
+    std::string text;
+    std::string link;
+    std::string footer;
+  };
+  const Block expected[] = {
+      // A link that is no web page leaves the title plain.
+      {"Resource update\nSwitched off below.", "", "February 28, 2026"},
+      {"Odd category\nUnknown categories show.", "https://alerts.example.org/odd", "February 25, 2026"},
+      {"No category\nAlways shown.", "https://alerts.example.org/plain", "February 10, 2026"},
+  };
+  EXPECT_EQ(window.control("alertText3"), nullptr) << "the 31- and 40-day-old alerts are left out";
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    FakeControl& text = window.fakeControl("alertText" + std::to_string(i));
+    std::string shown;
+    for (const platform::ui::TextRun& run : text.runs()) shown += run.text;
+    EXPECT_EQ(shown, expected[i].text);
+    EXPECT_EQ(text.runs().front().link, expected[i].link);
+    FakeControl& footer = window.fakeControl("alertFooter" + std::to_string(i));
+    // Each footer's date is its own alert's, and a blank line follows it.
+    EXPECT_EQ(footer.text(), "ALERT: GENERAL NEWS / Vestamar Corporation / " + expected[i].footer + "\n");
+    EXPECT_TRUE(footer.textStyle().rightAligned);
+    EXPECT_EQ(footer.textStyle().points, 9);
   }
+  // A title opens its page.
+  window.fakeControl("alertText2").clickRun(0);
+  EXPECT_EQ(toolkit.openedAddresses(), std::vector<std::string>{"https://alerts.example.org/plain"});
   // The 31-day-old item is still news.
   EXPECT_NE(shell::NewsMarkup(handed_, kNow, std::nullopt, {}).find("Thirty-one days"), std::string::npos);
+}
+
+// Update hands the alerts over while its own press is handled: the blocks
+// are rebuilt, the old ones' controls go, and the buttons stay.
+TEST_F(FeedController, AlertsWindowUpdateRebuildsTheBlocksUnderItsOwnButton) {
+  std::vector<shell::VRSSFeedItem> next;
+  FakeToolkit toolkit;
+  std::unique_ptr<shell::VAlertsWindowController> alerts;
+  alerts = std::make_unique<shell::VAlertsWindowController>(
+      shell::AlertsWindowServices{toolkit, nullptr, [&] { alerts->alertsParseUpdated(next); }, clock_});
+  using namespace std::chrono;
+  const auto item = [](std::string title, sys_seconds date) {
+    shell::VRSSFeedItem alert;
+    alert.newsTitle = std::move(title);
+    alert.newsDescription = "About " + alert.newsTitle + ".";
+    alert.newsDate = date;
+    return alert;
+  };
+  FakeWindow& window = toolkit.window(shell::VAlertsWindowController::kWindowId);
+  FakeControl& update = window.fakeControl(shell::VAlertsWindowController::kUpdateButtonId);
+  next = {item("First", kNow - days{3}), item("Second", kNow - days{2}), item("Third", kNow - days{1})};
+  update.click({1, 1});
+  ASSERT_NE(window.control("alertText2"), nullptr);
+  next = {item("Only", kNow - days{5})};
+  update.click({1, 1});
+  EXPECT_EQ(window.control("alertText1"), nullptr);
+  EXPECT_EQ(window.control("alertFooter1"), nullptr);
+  EXPECT_EQ(window.fakeControl("alertText0").runs().front().text, "Only");
+  EXPECT_EQ(window.fakeControl("alertFooter0").text(),
+            "ALERT: GENERAL NEWS / Vestamar Corporation / February 24, 2026\n");
+  EXPECT_EQ(window.control(shell::VAlertsWindowController::kUpdateButtonId), &update);
+  // An empty list keeps what shows.
+  next.clear();
+  update.click({1, 1});
+  EXPECT_EQ(window.fakeControl("alertText0").runs().front().text, "Only");
 }
 
 }  // namespace

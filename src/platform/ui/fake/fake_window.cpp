@@ -202,6 +202,47 @@ void FakeWindow::setContent(const Layout& layout) {
   layOut();
 }
 
+namespace {
+
+// The box named `identifier` under `layout`, with its depth in the trace.
+Layout* FindBox(Layout& layout, std::string_view identifier, int depth, int& found) {
+  if (layout.kind == Layout::Kind::kBox && !layout.atFrames && layout.identifier == identifier) {
+    found = depth;
+    return &layout;
+  }
+  for (Layout& child : layout.children) {
+    if (Layout* box = FindBox(child, identifier, depth + 1, found)) return box;
+  }
+  return nullptr;
+}
+
+void CollectIdentifiers(const Layout& layout, std::vector<std::string>& into) {
+  if (!layout.identifier.empty()) into.push_back(layout.identifier);
+  for (const Layout& child : layout.children) CollectIdentifiers(child, into);
+}
+
+}  // namespace
+
+void FakeWindow::replaceChildren(std::string_view box, const std::vector<Layout>& children) {
+  int depth = 0;
+  Layout* found = hasContent_ ? FindBox(content_, box, 1, depth) : nullptr;
+  if (found == nullptr) {
+    throw Error("window \"" + options_.identifier + "\" has no box \"" + std::string(box) + "\"");
+  }
+  std::vector<std::string> gone;
+  for (const Layout& child : found->children) CollectIdentifiers(child, gone);
+  const auto isGone = [&](const std::string& identifier) {
+    return std::find(gone.begin(), gone.end(), identifier) != gone.end();
+  };
+  if (defaultButton() != nullptr && isGone(defaultButton()->identifier())) Window::setDefaultButton(nullptr);
+  if (isGone(focus_)) focus_.clear();
+  std::erase_if(controls_, [&](const std::unique_ptr<Control>& control) { return isGone(control->identifier()); });
+  record("children of " + std::string(box));
+  found->children = children;
+  for (const Layout& child : children) build(child, depth + 1);
+  layOut();
+}
+
 // A box lays its shown children along its axis: each takes its least extent
 // there, and those that expand share what is left; across the axis each gets
 // the whole box. Controls have no natural size here, so a label or status
@@ -311,6 +352,7 @@ void FakeWindow::build(const Layout& layout, int depth) {
     line += " font \"" + style.family + "\" " + formatNumber(style.points) + (style.bold ? " bold" : "") +
             (style.colour.empty() ? "" : " " + style.colour);
   }
+  if (style.rightAligned) line += " right-aligned";
   record(line);
   if (!layout.identifier.empty() && control(layout.identifier) != nullptr) {
     throw Error("two controls of window \"" + options_.identifier + "\" are named \"" + layout.identifier + "\"");

@@ -61,6 +61,8 @@ class FakeWindow : public Window {
   // Recorded as "default button <id>" ("default button none" for null).
   void setDefaultButton(Control* button) override;
   void setContent(const Layout& layout) override;
+  // Traced as "children of <box>", then the new children as the content is.
+  void replaceChildren(std::string_view box, const std::vector<Layout>& children) override;
   Control* control(std::string_view identifier) override;
   void setMenuBar(MenuValidator* validator) override;
   MenuValidator* menuBar() const override { return menuBar_; }

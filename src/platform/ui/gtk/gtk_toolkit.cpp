@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +108,20 @@ void applyTextStyle(GtkWidget* widget, const TextStyle& style) {
 }
 
 constexpr const char* kClearBackgroundKey = "vestamar-clear-background";
+// A named layout item's widget knows its control, so replacing a box's
+// children finds the controls they take with them.
+constexpr const char* kControlKey = "vestamar-control";
+
+void collectControls(GtkWidget* widget, std::set<const Control*>& into) {
+  if (const auto* control = static_cast<const Control*>(g_object_get_data(G_OBJECT(widget), kControlKey))) {
+    into.insert(control);
+  }
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      +[](GtkWidget* child, gpointer data) { collectControls(child, *static_cast<std::set<const Control*>*>(data)); },
+      &into);
+}
 
 class GtkControl : public Control {
  public:
@@ -694,6 +709,7 @@ class GtkWindowImpl : public Window {
     gtk_window_set_default(GTK_WINDOW(window_), widget);
   }
   void setContent(const Layout& layout) override;
+  void replaceChildren(std::string_view box, const std::vector<Layout>& children) override;
   Control* control(std::string_view identifier) override {
     for (const auto& control : controls_) {
       if (control->identifier() == identifier) return control.get();
@@ -1398,6 +1414,28 @@ void GtkWindowImpl::setContent(const Layout& layout) {
   gtk_box_pack_end(GTK_BOX(outer_), content_, TRUE, TRUE, 0);
 }
 
+void GtkWindowImpl::replaceChildren(std::string_view box, const std::vector<Layout>& children) {
+  auto* owner = dynamic_cast<GtkControl*>(control(box));
+  GtkWidget* widget = owner != nullptr && owner->kind() == Layout::Kind::kBox ? owner->gtkWidget() : nullptr;
+  // A scrolled box's own box lies in its viewport.
+  while (widget != nullptr && GTK_IS_BIN(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));
+  if (widget == nullptr || !GTK_IS_BOX(widget)) {
+    throw Error("window \"" + options_.identifier + "\" has no box \"" + std::string(box) + "\"");
+  }
+  GList* old = gtk_container_get_children(GTK_CONTAINER(widget));
+  std::set<const Control*> gone;
+  for (GList* item = old; item != nullptr; item = item->next) collectControls(GTK_WIDGET(item->data), gone);
+  // The controls let go of their widgets' signals while the widgets live.
+  if (gone.contains(defaultButton())) setDefaultButton(nullptr);
+  std::erase_if(controls_, [&](const std::unique_ptr<Control>& control) { return gone.contains(control.get()); });
+  for (GList* item = old; item != nullptr; item = item->next) gtk_widget_destroy(GTK_WIDGET(item->data));
+  g_list_free(old);
+  for (const Layout& child : children) {
+    GtkWidget* childWidget = build(child);
+    gtk_box_pack_start(GTK_BOX(widget), childWidget, child.expands, child.expands, 0);
+  }
+}
+
 void GtkWindowImpl::setMenuBar(MenuValidator* validator) {
   if (menuBar_ && &menuBar_->validator() == validator) return;
   if (menuBar_) gtk_container_remove(GTK_CONTAINER(outer_), menuBar_->widget());
@@ -1437,6 +1475,11 @@ GtkWidget* makePlainWidget(const Layout& layout) {
         // A label at a frame starts at its frame's top left, as a text field does.
         gtk_label_set_xalign(GTK_LABEL(widget), 0);
         gtk_label_set_yalign(GTK_LABEL(widget), 0);
+      }
+      if (layout.textStyle.rightAligned) {
+        // Justified too, so screen readers read the alignment.
+        gtk_label_set_xalign(GTK_LABEL(widget), 1);
+        gtk_label_set_justify(GTK_LABEL(widget), GTK_JUSTIFY_RIGHT);
       }
       applyTextStyle(widget, layout.textStyle);
       break;
@@ -1643,10 +1686,12 @@ void GtkWindowImpl::sizeAndName(const Layout& layout, const BuiltWidget& built) 
 void GtkWindowImpl::keepControl(const Layout& layout, BuiltWidget built) {
   if (layout.identifier.empty()) return;
   if (built.combo) {
+    g_object_set_data(G_OBJECT(built.widget), kControlKey, built.combo.get());
     controls_.push_back(std::move(built.combo));
     return;
   }
   auto control = std::make_unique<GtkControl>(layout, built.widget, std::move(built.hostView), built.inner);
+  g_object_set_data(G_OBJECT(built.widget), kControlKey, control.get());
   control->adopt(std::move(built.outline), std::move(built.table), std::move(built.page), std::move(built.makePage));
   controls_.push_back(std::move(control));
 }
