@@ -168,4 +168,69 @@ void BM_HtmlTableCopyHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_HtmlTableCopyHtml)->Unit(benchmark::kMillisecond);
 
+// A 20 by 20 table of one sentence per cell, laid out at 1000 pixels.
+struct GridFixture {
+  GridFixture() {
+    vestamar::test::HtmlTableRecord record;
+    record.rows = 20;
+    record.cols = 20;
+    record.flags = 0x2 | 0x10;
+    for (std::int16_t r = 0; r < 20; ++r) {
+      for (std::int16_t c = 0; c < 20; ++c) {
+        record.cells.push_back(vestamar::test::htmlCell(
+            r, c, layout_testing::ListOf({layout_testing::TextParagraph({u"In the beginning was the Word"})})));
+      }
+    }
+    const std::vector<std::uint8_t> entry = vestamar::test::htmlTableEntry(record);
+    input::MemFile<util::op::Noop> file(entry.data(), static_cast<io::offset_t>(entry.size()));
+    std::unique_ptr<CPara> para = CreatePara(file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
+    table.reset(static_cast<CHtmlTablePara*>(para.release()));
+    table->CalcRunWidths(dc);
+    table->Layout(dc, 1000);
+    table->RecalcLengths();
+  }
+
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  platform::RecordingHostView view{platform::ViewRect{0, 0, 1024, 768}};
+  CDC* dc = VWndView::Install(view).cdc();
+  layout_testing::ArticleFixture fixture;
+  std::unique_ptr<CHtmlTablePara> table;
+};
+
+// One word step of each kind at a position that sweeps the table.
+void BM_HtmlTableWordSteps(benchmark::State& state) {
+  GridFixture f;
+  const std::int64_t length = f.table->m_nLength;
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    const auto p = static_cast<std::int32_t>(step * 97 % length);
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    f.table->GetWordAt(p, a, b, false);
+    f.table->GetNextWord(p, a, b, nullptr);
+    f.table->GetStartOfPrevWord(p, a);
+    benchmark::DoNotOptimize(f.table->LineStart(p, nullptr));
+    benchmark::DoNotOptimize(a + b);
+    ++step;
+  }
+}
+BENCHMARK(BM_HtmlTableWordSteps);
+
+// The position and the hot spot under a point that sweeps the table.
+void BM_HtmlTableHitTests(benchmark::State& state) {
+  GridFixture f;
+  const std::int32_t width = f.table->m_nLayoutWidth;
+  const std::int32_t height = f.table->m_nLayoutHeight;
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    const auto x = static_cast<std::int32_t>(step * 37 % (width + 1));
+    const auto y = static_cast<std::int32_t>(step * 53 % (height + 1));
+    benchmark::DoNotOptimize(f.table->PositionFromPoint(f.dc, x, y, nullptr));
+    benchmark::DoNotOptimize(f.table->HotSpotFromPoint(f.dc, x, y));
+    ++step;
+  }
+}
+BENCHMARK(BM_HtmlTableHitTests);
+
 }  // namespace
