@@ -65,17 +65,40 @@ std::vector<std::uint8_t> BigTable(bool bordered = false) {
   return vestamar::test::htmlTableEntry(table);
 }
 
-std::unique_ptr<CHtmlTablePara> ReadBigTable(layout_testing::ArticleFixture& fixture, bool bordered) {
-  static const std::vector<std::uint8_t> plain = BigTable(false);
-  static const std::vector<std::uint8_t> framed = BigTable(true);
-  const std::vector<std::uint8_t>& entry = bordered ? framed : plain;
+std::unique_ptr<CHtmlTablePara> ReadTable(layout_testing::ArticleFixture& fixture,
+                                           const std::vector<std::uint8_t>& entry) {
   input::MemFile<util::op::Noop> file(entry.data(), static_cast<io::offset_t>(entry.size()));
   std::unique_ptr<CPara> para = CreatePara(file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
   return std::unique_ptr<CHtmlTablePara>(static_cast<CHtmlTablePara*>(para.release()));
 }
 
+std::unique_ptr<CHtmlTablePara> ReadBigTable(layout_testing::ArticleFixture& fixture, bool bordered) {
+  static const std::vector<std::uint8_t> plain = BigTable(false);
+  static const std::vector<std::uint8_t> framed = BigTable(true);
+  return ReadTable(fixture, bordered ? framed : plain);
+}
+
+// A 20 by 20 grid of one sentence per cell.
+std::vector<std::uint8_t> GridTable() {
+  vestamar::test::HtmlTableRecord record;
+  record.rows = 20;
+  record.cols = 20;
+  record.flags = 0x2 | 0x10;
+  for (std::int16_t r = 0; r < 20; ++r) {
+    for (std::int16_t c = 0; c < 20; ++c) {
+      record.cells.push_back(vestamar::test::htmlCell(
+          r, c, layout_testing::ListOf({layout_testing::TextParagraph({u"In the beginning was the Word"})})));
+    }
+  }
+  return vestamar::test::htmlTableEntry(record);
+}
+
+// The big table, or with `grid` the 20 by 20 one, on the recording backend.
 struct TableFixture {
-  TableFixture() { table = ReadBigTable(fixture, false); }
+  explicit TableFixture(bool grid = false) {
+    static const std::vector<std::uint8_t> gridEntry = GridTable();
+    table = grid ? ReadTable(fixture, gridEntry) : ReadBigTable(fixture, false);
+  }
 
   platform::RecordingDevice device;
   platform::DeviceInstallation installation{device};
@@ -168,34 +191,13 @@ void BM_HtmlTableCopyHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_HtmlTableCopyHtml)->Unit(benchmark::kMillisecond);
 
-// A 20 by 20 table of one sentence per cell, laid out at 1000 pixels.
-struct GridFixture {
-  GridFixture() {
-    vestamar::test::HtmlTableRecord record;
-    record.rows = 20;
-    record.cols = 20;
-    record.flags = 0x2 | 0x10;
-    for (std::int16_t r = 0; r < 20; ++r) {
-      for (std::int16_t c = 0; c < 20; ++c) {
-        record.cells.push_back(vestamar::test::htmlCell(
-            r, c, layout_testing::ListOf({layout_testing::TextParagraph({u"In the beginning was the Word"})})));
-      }
-    }
-    const std::vector<std::uint8_t> entry = vestamar::test::htmlTableEntry(record);
-    input::MemFile<util::op::Noop> file(entry.data(), static_cast<io::offset_t>(entry.size()));
-    std::unique_ptr<CPara> para = CreatePara(file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
-    table.reset(static_cast<CHtmlTablePara*>(para.release()));
+// The 20 by 20 grid measured and laid out at 1000 pixels.
+struct GridFixture : TableFixture {
+  GridFixture() : TableFixture(true) {
     table->CalcRunWidths(dc);
     table->Layout(dc, 1000);
     table->RecalcLengths();
   }
-
-  platform::RecordingDevice device;
-  platform::DeviceInstallation installation{device};
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 1024, 768}};
-  CDC* dc = VWndView::Install(view).cdc();
-  layout_testing::ArticleFixture fixture;
-  std::unique_ptr<CHtmlTablePara> table;
 };
 
 // One word step of each kind at a position that sweeps the table.

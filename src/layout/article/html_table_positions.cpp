@@ -207,14 +207,16 @@ class TableExpander : public Table::TableWalker {
 
 // Counts the cells back from the end of the last content; a cell that
 // holds the position, or any before it once that one found nothing, is
-// asked for the start of its previous word.
+// asked for the start of its previous word by the list operation given.
 class PrevWordStartWalker : public Table::TableWalker {
  public:
-  PrevWordStartWalker(std::int64_t position, std::int64_t length) : position_(position), offset_(length) {}
+  using Ask = std::int32_t (CParaList::*)(std::int32_t) const;
+  PrevWordStartWalker(std::int64_t position, std::int64_t length, Ask ask)
+      : position_(position), offset_(length), ask_(ask) {}
   bool VisitCell(Table::Cell& cell) override {
     offset_ -= Table::ContentLength(*cell.content);
     if (position_ < offset_) return true;
-    const std::int32_t start = Ask(*cell.content, continuing_ ? -1 : Clamp32(position_ - offset_));
+    const std::int32_t start = ((*cell.content).*ask_)(continuing_ ? -1 : Clamp32(position_ - offset_));
     if (start != -1) {
       result = Clamp32(offset_ + start);
       return false;
@@ -225,33 +227,23 @@ class PrevWordStartWalker : public Table::TableWalker {
 
   std::int32_t result = -1;
 
- protected:
-  virtual std::int32_t Ask(const CParaList& content, std::int32_t local) const = 0;
-
  private:
   std::int64_t position_;
   std::int64_t offset_;
+  Ask ask_;
   bool continuing_ = false;
 };
 
 class TableGetStartOfPrevWord : public PrevWordStartWalker {
  public:
-  using PrevWordStartWalker::PrevWordStartWalker;
-
- protected:
-  std::int32_t Ask(const CParaList& content, std::int32_t local) const override {
-    return content.GetStartOfPrevWord(local);
-  }
+  TableGetStartOfPrevWord(std::int64_t position, std::int64_t length)
+      : PrevWordStartWalker(position, length, &CParaList::GetStartOfPrevWord) {}
 };
 
 class TableGetStartOfPrevWordSimple : public PrevWordStartWalker {
  public:
-  using PrevWordStartWalker::PrevWordStartWalker;
-
- protected:
-  std::int32_t Ask(const CParaList& content, std::int32_t local) const override {
-    return content.GetStartOfPrevWordSimple(local);
-  }
+  TableGetStartOfPrevWordSimple(std::int64_t position, std::int64_t length)
+      : PrevWordStartWalker(position, length, &CParaList::GetStartOfPrevWordSimple) {}
 };
 
 // The functors run over the table's range from a position to its end, base
@@ -375,12 +367,13 @@ class TableGetNextWord : public ListFunctor {
   CLString* text_;
 };
 
-// The start of the next word, by the word rule the derived class asks.
+// The start of the next word, by the list operation given.
 class NextWordStartFunctor : public ListFunctor {
  public:
-  using ListFunctor::ListFunctor;
+  using Ask = std::int32_t (CParaList::*)(std::int32_t) const;
+  NextWordStartFunctor(std::int32_t position, Ask ask) : ListFunctor(position), ask_(ask) {}
   bool BeginParaList(CParaList* list, std::int32_t rangeStart, std::int32_t /*end*/, std::int32_t offset) override {
-    const std::int32_t found = Ask(*list, Local(rangeStart, offset));
+    const std::int32_t found = (list->*ask_)(Local(rangeStart, offset));
     if (found != -1) {
       result = Clamp32(std::int64_t{offset} + found);
       return false;
@@ -390,26 +383,20 @@ class NextWordStartFunctor : public ListFunctor {
 
   std::int32_t result = -1;
 
- protected:
-  virtual std::int32_t Ask(const CParaList& list, std::int32_t local) const = 0;
+ private:
+  Ask ask_;
 };
 
 class TableGetStartOfNextWord : public NextWordStartFunctor {
  public:
-  using NextWordStartFunctor::NextWordStartFunctor;
-
- protected:
-  std::int32_t Ask(const CParaList& list, std::int32_t local) const override { return list.GetStartOfNextWord(local); }
+  explicit TableGetStartOfNextWord(std::int32_t position)
+      : NextWordStartFunctor(position, &CParaList::GetStartOfNextWord) {}
 };
 
 class TableGetStartOfNextWordSimple : public NextWordStartFunctor {
  public:
-  using NextWordStartFunctor::NextWordStartFunctor;
-
- protected:
-  std::int32_t Ask(const CParaList& list, std::int32_t local) const override {
-    return list.GetStartOfNextWordSimple(local);
-  }
+  explicit TableGetStartOfNextWordSimple(std::int32_t position)
+      : NextWordStartFunctor(position, &CParaList::GetStartOfNextWordSimple) {}
 };
 
 class TableParseWordBreakSimple : public HvrUtil::CFromStartToEndFunctor {
