@@ -65,17 +65,40 @@ std::vector<std::uint8_t> BigTable(bool bordered = false) {
   return vestamar::test::htmlTableEntry(table);
 }
 
-std::unique_ptr<CHtmlTablePara> ReadBigTable(layout_testing::ArticleFixture& fixture, bool bordered) {
-  static const std::vector<std::uint8_t> plain = BigTable(false);
-  static const std::vector<std::uint8_t> framed = BigTable(true);
-  const std::vector<std::uint8_t>& entry = bordered ? framed : plain;
+std::unique_ptr<CHtmlTablePara> ReadTable(layout_testing::ArticleFixture& fixture,
+                                           const std::vector<std::uint8_t>& entry) {
   input::MemFile<util::op::Noop> file(entry.data(), static_cast<io::offset_t>(entry.size()));
   std::unique_ptr<CPara> para = CreatePara(file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
   return std::unique_ptr<CHtmlTablePara>(static_cast<CHtmlTablePara*>(para.release()));
 }
 
+std::unique_ptr<CHtmlTablePara> ReadBigTable(layout_testing::ArticleFixture& fixture, bool bordered) {
+  static const std::vector<std::uint8_t> plain = BigTable(false);
+  static const std::vector<std::uint8_t> framed = BigTable(true);
+  return ReadTable(fixture, bordered ? framed : plain);
+}
+
+// A 20 by 20 grid of one sentence per cell.
+std::vector<std::uint8_t> GridTable() {
+  vestamar::test::HtmlTableRecord record;
+  record.rows = 20;
+  record.cols = 20;
+  record.flags = 0x2 | 0x10;
+  for (std::int16_t r = 0; r < 20; ++r) {
+    for (std::int16_t c = 0; c < 20; ++c) {
+      record.cells.push_back(vestamar::test::htmlCell(
+          r, c, layout_testing::ListOf({layout_testing::TextParagraph({u"In the beginning was the Word"})})));
+    }
+  }
+  return vestamar::test::htmlTableEntry(record);
+}
+
+// The big table, or with `grid` the 20 by 20 one, on the recording backend.
 struct TableFixture {
-  TableFixture() { table = ReadBigTable(fixture, false); }
+  explicit TableFixture(bool grid = false) {
+    static const std::vector<std::uint8_t> gridEntry = GridTable();
+    table = grid ? ReadTable(fixture, gridEntry) : ReadBigTable(fixture, false);
+  }
 
   platform::RecordingDevice device;
   platform::DeviceInstallation installation{device};
@@ -167,5 +190,49 @@ void BM_HtmlTableCopyHtml(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_HtmlTableCopyHtml)->Unit(benchmark::kMillisecond);
+
+// The 20 by 20 grid measured and laid out at 1000 pixels.
+struct GridFixture : TableFixture {
+  GridFixture() : TableFixture(true) {
+    table->CalcRunWidths(dc);
+    table->Layout(dc, 1000);
+    table->RecalcLengths();
+  }
+};
+
+// One word step of each kind at a position that sweeps the table.
+void BM_HtmlTableWordSteps(benchmark::State& state) {
+  GridFixture f;
+  const std::int64_t length = f.table->m_nLength;
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    const auto p = static_cast<std::int32_t>(step * 97 % length);
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    f.table->GetWordAt(p, a, b, false);
+    f.table->GetNextWord(p, a, b, nullptr);
+    f.table->GetStartOfPrevWord(p, a);
+    benchmark::DoNotOptimize(f.table->LineStart(p, nullptr));
+    benchmark::DoNotOptimize(a + b);
+    ++step;
+  }
+}
+BENCHMARK(BM_HtmlTableWordSteps);
+
+// The position and the hot spot under a point that sweeps the table.
+void BM_HtmlTableHitTests(benchmark::State& state) {
+  GridFixture f;
+  const std::int32_t width = f.table->m_nLayoutWidth;
+  const std::int32_t height = f.table->m_nLayoutHeight;
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    const auto x = static_cast<std::int32_t>(step * 37 % (width + 1));
+    const auto y = static_cast<std::int32_t>(step * 53 % (height + 1));
+    benchmark::DoNotOptimize(f.table->PositionFromPoint(f.dc, x, y, nullptr));
+    benchmark::DoNotOptimize(f.table->HotSpotFromPoint(f.dc, x, y));
+    ++step;
+  }
+}
+BENCHMARK(BM_HtmlTableHitTests);
 
 }  // namespace

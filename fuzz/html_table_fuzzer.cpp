@@ -4,12 +4,15 @@
 // is walked both ways, asked its grid size and last paragraph, its cells'
 // lists are measured and laid out at a narrow and a wide width, every row's
 // margin references are aligned twice (the second time finds them level)
-// and counted again, and the cells' lists are copied. A record cut short or
+// and counted again, and the cells' lists are copied; then the table is
+// measured and laid out itself and asked every position, hit-test, word and
+// range operation. A record cut short or
 // corrupt ends with the file layer's or the article record's error; anything
 // else that goes wrong is a crash for the fuzzer.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "../tests/layout/runs/run_fakes.h"
 #include "files/input/mem_file.h"
@@ -17,6 +20,7 @@
 #include "layout/article/html_table_para.h"
 #include "layout/article/margin_reference.h"
 #include "layout/article/para_list.h"
+#include "layout/article/range_functor.h"
 #include "layout/base/copy_sink.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
@@ -101,7 +105,12 @@ void Exercise(CHtmlTablePara& table, CDC* dc, ITitle& title) {
     }
   }
 
-  // The table's own layout, hit tests and word steps at a few widths.
+  // The table's own measuring, layout, hit tests and word steps at a few
+  // widths; a word step's answer stays inside the table.
+  table.CalcRunWidths(dc);
+  const auto inside = [&](std::int32_t answer) {
+    if (answer < -1 || answer > table.m_nLength) __builtin_trap();
+  };
   for (const std::int32_t width : {std::int32_t{12}, std::int32_t{400}}) {
     table.Layout(dc, width);
     table.RecalcLengths();
@@ -111,16 +120,46 @@ void Exercise(CHtmlTablePara& table, CDC* dc, ITitle& title) {
       std::int32_t b = 0;
       table.PointFromPosition(dc, p, nullptr, false);
       table.GetWordAt(p, a, b, false);
+      inside(a);
+      inside(b);
       table.GetNextWord(p, a, b, nullptr);
+      inside(a);
+      inside(b);
+      table.GetPrevWord(p, a, b);
+      inside(a);
+      inside(b);
       table.GetStartOfPrevWord(p, a);
+      inside(a);
+      table.GetStartOfNextWord(p, a);
+      inside(a);
+      inside(table.GetStartOfNextWordSimple(p));
+      inside(table.GetStartOfPrevWordSimple(p));
+      table.ParseWordBreakSimple(p, a, b);
       table.LineEnd(p, nullptr);
+      table.LineStart(p, nullptr);
       table.NonIndexToIndex(table.IndexToNonIndex(p, false));
     }
     for (std::int32_t y = -4; y < table.m_nLayoutHeight + 4; y += 7) {
       table.PositionFromPoint(dc, width / 2, y, nullptr);
+      CRun* run = nullptr;
+      table.PositionFromPointInText(dc, width / 2, y, &run);
+      if (run != nullptr) inside(table.FindRun(run));
       table.HotSpotFromPoint(dc, 1, y);
+      std::vector<CRun*> references;
+      table.FindMarginReferences(CPoint{1, y}, &references, 0);
     }
   }
+  if (CPara* last = table.LastParagraph(); last != nullptr && last->GetRunCount() > 0) {
+    inside(table.FindRun(last->GetRun(0)));
+  }
+  // Ordinary paragraphs know no anchors.
+  if (table.FindAnchor("anchor") != -1) __builtin_trap();
+  std::vector<CRun*> runs;
+  std::vector<std::int32_t> starts;
+  table.GetRun(0, runs, starts, 0, false);
+  if (!runs.empty()) __builtin_trap();
+  HvrUtil::CFromStartToEndFunctor functor;
+  table.WalkRange(0, table.m_nLength, functor, 0);
 }
 
 }  // namespace

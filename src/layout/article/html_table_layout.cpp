@@ -26,8 +26,15 @@ class TableCalcRunWidths : public Table::TableWalker {
   bool VisitCell(Table::Cell& cell) override {
     cell.minContentWidth = cell.maxContentWidth = 0;
     cell.content->CalcRunWidths(dc_);
+    for (const CPara* para : cell.content->GetParas()) {
+      if (hasLinks) break;
+      if (para != nullptr && para->m_bHasLinks != 0) hasLinks = true;
+    }
     return true;
   }
+
+  // Whether any cell paragraph holds a link, hot spot or interlinear stack.
+  bool hasLinks = false;
 
  private:
   CDC* dc_;
@@ -161,6 +168,9 @@ void CHtmlTablePara::CalcRunWidths(CDC* dc) {
   m_nMeasuredMin = -1;
   TableCalcRunWidths walker(dc);
   WalkCells(&walker);
+  // The stored mark is not trusted: hit tests and margin references skip
+  // an unmarked table, which would leave its links dead.
+  m_bHasLinks = walker.hasLinks ? 1 : 0;
 }
 
 std::pair<std::int32_t, std::int32_t> CHtmlTablePara::Measure(CDC* dc) {

@@ -224,7 +224,8 @@ class CHtmlTablePara : public CPara {
 
   // --- Measuring and layout (html_table_layout.cpp) ---
   // Spacing in pixels and every cell content's run widths; forgets the
-  // measured widths.
+  // measured widths. The has-links mark is gathered from the cells'
+  // paragraphs, whatever the record stored.
   void CalcRunWidths(CDC* dc) override;
   // The table's minimum and maximum widths, measured once per CalcRunWidths.
   std::pair<std::int32_t, std::int32_t> Measure(CDC* dc);
@@ -289,9 +290,13 @@ class CHtmlTablePara : public CPara {
   // Every cell whose rows hold the point's height is asked; answers 1.
   std::int32_t FindMarginReferences(CPoint point, void* collector, std::int32_t options) override;
   std::int32_t FindRun(const CRun* run) const override;
+  // The first cell paragraph that knows the anchor gives its position in the
+  // table; -1 when none does.
+  std::int32_t FindAnchor(const char* name) override;
   void FindWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end) override;
   bool GetWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end, bool select) override;
-  // Looks into the position's cell and the next one, no further.
+  // The next-word steps look into the position's cell and the next one,
+  // no further; the other word and line operations stay in the cell.
   void GetNextWord(std::int32_t position, std::int32_t& start, std::int32_t& end, CLString* text) override;
   void GetPrevWord(std::int32_t position, std::int32_t& start, std::int32_t& end) override;
   void GetStartOfNextWord(std::int32_t position, std::int32_t& start) override;
@@ -307,11 +312,10 @@ class CHtmlTablePara : public CPara {
   std::int32_t IndexToNonIndex(std::int32_t index, bool before) const override;
   std::int32_t NonIndexToIndex(std::int32_t raw) const override;
   // Tables take no format changes and hand out no runs.
-  void ApplyFormat(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/, const CFormatChange& /*change*/) override {}
-  void ApplyFormatRange(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/,
-                        const CFormatChange& /*change*/) override {}
-  void GetRun(std::int32_t /*start*/, std::vector<CRun*>& /*runs*/, std::vector<std::int32_t>& /*starts*/,
-              std::int32_t /*offset*/, bool /*indexOnly*/) const override {}
+  void ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change) override;
+  void ApplyFormatRange(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change) override;
+  void GetRun(std::int32_t start, std::vector<CRun*>& runs, std::vector<std::int32_t>& starts, std::int32_t offset,
+              bool indexOnly) const override;
   // The HTML hooks of the functor frame each row (null) and each cell (its
   // content list) met; the contents walk their own parts of the range.
   bool WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IFromStartToEndFunctor& functor,
@@ -389,7 +393,9 @@ class CHtmlTablePara : public CPara {
   const LayoutData& GetLayoutData() const { return *layout_; }
 
  private:
-  std::int32_t lineBoundary(std::int32_t position, const CLine* line, bool end);
+  // A range walk from the position to the table's end, base 0: the first
+  // list or paragraph the functor meets holds the position.
+  bool walkFrom(std::int32_t position, HvrUtil::IFromStartToEndFunctor& functor);
   void readTable(input::File& file, CParaStyleTable* styles, CFormatList* formats, ITitle* title,
                  std::uint16_t state);
   void mergeBorders();

@@ -71,21 +71,89 @@ class TableCellFromPoint : public Table::TableWalker {
   bool nearest_;
 };
 
-// The contents with their first raw positions, in reading order.
-struct Content {
-  Table::Cell* cell;
-  std::int64_t start;
-};
-
-class ContentCollector : public Table::TableWalker {
+// The raw lengths of all contents.
+class TableContentsLength : public Table::TableWalker {
  public:
   bool VisitCell(Table::Cell& cell) override {
-    contents.push_back({&cell, offset});
-    offset += Table::ContentLength(*cell.content);
+    total += Table::ContentLength(*cell.content);
     return true;
   }
-  std::vector<Content> contents;
-  std::int64_t offset = 0;
+  std::int64_t total = 0;
+};
+
+class IndexToNonIndexCounter : public Table::TableWalker {
+ public:
+  IndexToNonIndexCounter(std::int64_t index, bool before) : index_(index), before_(before) {}
+  bool VisitCell(Table::Cell& cell) override {
+    const std::int64_t length = Table::ContentIndexLength(*cell.content);
+    if (index_ < indexOffset_ + length) {
+      raw += cell.content->IndexToNonIndex(Clamp32(index_ - indexOffset_), before_);
+      return false;
+    }
+    raw += Table::ContentLength(*cell.content);
+    indexOffset_ += length;
+    return true;
+  }
+
+  std::int64_t raw = 0;
+
+ private:
+  std::int64_t index_;
+  bool before_;
+  std::int64_t indexOffset_ = 0;
+};
+
+class NonIndexToIndexCounter : public Table::TableWalker {
+ public:
+  explicit NonIndexToIndexCounter(std::int64_t raw) : raw_(raw) {}
+  bool VisitCell(Table::Cell& cell) override {
+    const std::int64_t length = Table::ContentLength(*cell.content);
+    if (raw_ < rawOffset_ + length) {
+      index += cell.content->NonIndexToIndex(Clamp32(raw_ - rawOffset_));
+      return false;
+    }
+    index += Table::ContentIndexLength(*cell.content);
+    rawOffset_ += length;
+    return true;
+  }
+
+  std::int64_t index = 0;
+
+ private:
+  std::int64_t raw_;
+  std::int64_t rawOffset_ = 0;
+};
+
+// Tables take no format changes: the walk ends at the first cell.
+class TableModifier : public Table::TableWalker {
+ public:
+  bool VisitCell(Table::Cell& /*cell*/) override { return false; }
+};
+
+// Tables hand out no runs: the walk ends at the first cell.
+class TableRunGetter : public Table::TableWalker {
+ public:
+  bool VisitCell(Table::Cell& /*cell*/) override { return false; }
+};
+
+// Every cell whose rows hold the point's height; x is not looked at.
+class FindMarginReferenceRuns : public Table::TableWalker {
+ public:
+  FindMarginReferenceRuns(const Table& table, CPoint point, void* data, std::int32_t value)
+      : table_(table), point_(point), data_(data), value_(value) {}
+  bool VisitCell(Table::Cell& cell) override {
+    if (point_.y < cell.boxY || std::int64_t{point_.y} > std::int64_t{cell.boxY} + cell.boxHeight) return true;
+    CPoint local = point_;
+    CPara* first = table_.ToContent(cell, local);
+    cell.content->FindMarginReferences(first, local, data_, value_);
+    return true;
+  }
+
+ private:
+  const Table& table_;
+  CPoint point_;
+  void* data_;
+  std::int32_t value_;
 };
 
 class TableLengthRecalculator : public Table::TableWalker {
@@ -137,16 +205,18 @@ class TableExpander : public Table::TableWalker {
   std::int64_t rowTotal_ = 0;
 };
 
-class TableGetStartOfPrevWord : public Table::TableWalker {
+// Counts the cells back from the end of the last content; a cell that
+// holds the position, or any before it once that one found nothing, is
+// asked for the start of its previous word by the list operation given.
+class PrevWordStartWalker : public Table::TableWalker {
  public:
-  TableGetStartOfPrevWord(std::int64_t position, std::int64_t length, bool simple)
-      : position_(position), offset_(length), simple_(simple) {}
+  using Ask = std::int32_t (CParaList::*)(std::int32_t) const;
+  PrevWordStartWalker(std::int64_t position, std::int64_t length, Ask ask)
+      : position_(position), offset_(length), ask_(ask) {}
   bool VisitCell(Table::Cell& cell) override {
     offset_ -= Table::ContentLength(*cell.content);
     if (position_ < offset_) return true;
-    const std::int32_t from = continuing_ ? -1 : Clamp32(position_ - offset_);
-    const std::int32_t start = simple_ ? cell.content->GetStartOfPrevWordSimple(from)
-                                       : cell.content->GetStartOfPrevWord(from);
+    const std::int32_t start = ((*cell.content).*ask_)(continuing_ ? -1 : Clamp32(position_ - offset_));
     if (start != -1) {
       result = Clamp32(offset_ + start);
       return false;
@@ -160,25 +230,189 @@ class TableGetStartOfPrevWord : public Table::TableWalker {
  private:
   std::int64_t position_;
   std::int64_t offset_;
-  bool simple_;
+  Ask ask_;
   bool continuing_ = false;
 };
 
-// Asks the position's cell, then the next one (searched from before its
-// start: -1), no further; `ask(content, local)` answers true when it found
-// what it looks for, which ends the search.
-template <typename Ask>
-void AskCellsForward(Table& table, std::int32_t position, Ask ask) {
-  ContentCollector contents;
-  table.WalkCells(&contents);
-  int asked = 0;
-  for (const Content& content : contents.contents) {
-    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
-    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
-    if (ask(content, local)) return;
-    if (++asked == 2 || position < content.start) return;
+class TableGetStartOfPrevWord : public PrevWordStartWalker {
+ public:
+  TableGetStartOfPrevWord(std::int64_t position, std::int64_t length)
+      : PrevWordStartWalker(position, length, &CParaList::GetStartOfPrevWord) {}
+};
+
+class TableGetStartOfPrevWordSimple : public PrevWordStartWalker {
+ public:
+  TableGetStartOfPrevWordSimple(std::int64_t position, std::int64_t length)
+      : PrevWordStartWalker(position, length, &CParaList::GetStartOfPrevWordSimple) {}
+};
+
+// The functors run over the table's range from a position to its end, base
+// 0: the first list or paragraph they meet holds the position.
+
+// The holding paragraph's own line start or end.
+class TableLineBoundary : public HvrUtil::CFromStartToEndFunctor {
+ public:
+  TableLineBoundary(bool end, const CLine* line) : end_(end), line_(line) {}
+  bool BeginPara(CPara* para, std::int32_t start, std::int32_t /*end*/, std::int32_t offset) override {
+    result = Clamp32(std::int64_t{offset} + (end_ ? para->LineEnd(start, line_) : para->LineStart(start, line_)));
+    return false;
   }
-}
+
+  std::int32_t result = 0;
+
+ private:
+  bool end_;
+  const CLine* line_;
+};
+
+// The first paragraph that places the run (or the anchor's name) gives its
+// position in the table.
+class TableCountFromStar : public HvrUtil::CFromStartToEndFunctor {
+ public:
+  TableCountFromStar(const CRun* run, const char* object) : run_(run), object_(object) {}
+  bool BeginPara(CPara* para, std::int32_t /*start*/, std::int32_t /*end*/, std::int32_t offset) override {
+    const std::int32_t found = run_ != nullptr ? para->FindRun(run_) : para->FindAnchor(object_);
+    if (found == -1) return true;
+    result = Clamp32(std::int64_t{offset} + found);
+    return false;
+  }
+  // The paragraph's own answer stands for its runs.
+  bool VisitRun(CRun*, std::int32_t, std::int32_t, std::int32_t) override { return true; }
+
+  std::int32_t result = -1;
+
+ private:
+  const CRun* run_;
+  const char* object_;
+};
+
+class TableGetPrevWord : public HvrUtil::CFromStartToEndFunctor {
+ public:
+  bool BeginPara(CPara* para, std::int32_t rangeStart, std::int32_t /*end*/, std::int32_t offset) override {
+    para->GetPrevWord(rangeStart, start, end);
+    if (start != -1) {
+      start = Clamp32(std::int64_t{offset} + start);
+      end = Clamp32(std::int64_t{offset} + end);
+    }
+    return false;
+  }
+
+  std::int32_t start = -1;
+  std::int32_t end = -1;
+};
+
+// The functors that ask lists: the position's own list, and for the next
+// word the list after it, searched from before its start (-1): from its
+// first position the lists would pass by a word starting there.
+class ListFunctor : public HvrUtil::CFromStartToEndFunctor {
+ public:
+  explicit ListFunctor(std::int32_t position) : position_(position) {}
+
+ protected:
+  // The position within a list met: the range start in the position's own
+  // list, -1 in a later one.
+  std::int32_t Local(std::int32_t rangeStart, std::int32_t offset) const {
+    const std::int64_t local = std::int64_t{position_} - offset;
+    return local >= rangeStart ? Clamp32(local) : -1;
+  }
+  // Whether a list that found nothing hands on to the next: only the
+  // position's own list does.
+  bool GoesOn(std::int32_t rangeStart, std::int32_t offset) const {
+    return std::int64_t{position_} >= std::int64_t{offset} + rangeStart;
+  }
+
+  std::int32_t position_;
+};
+
+class TableGetWordAt : public HvrUtil::CFromStartToEndFunctor {
+ public:
+  explicit TableGetWordAt(bool flag) : flag_(flag) {}
+  bool BeginParaList(CParaList* list, std::int32_t rangeStart, std::int32_t /*end*/, std::int32_t offset) override {
+    std::int32_t s = -1;
+    std::int32_t e = -1;
+    list->GetWordAt(rangeStart, s, e, flag_);
+    if (s >= 0 && e > s) {
+      start = Clamp32(std::int64_t{offset} + s);
+      end = Clamp32(std::int64_t{offset} + e);
+    }
+    return false;
+  }
+
+  std::int32_t start = -1;
+  std::int32_t end = -1;
+
+ private:
+  bool flag_;
+};
+
+class TableGetNextWord : public ListFunctor {
+ public:
+  TableGetNextWord(std::int32_t position, CLString* text) : ListFunctor(position), text_(text) {}
+  bool BeginParaList(CParaList* list, std::int32_t rangeStart, std::int32_t /*end*/, std::int32_t offset) override {
+    std::int32_t s = -1;
+    std::int32_t e = -1;
+    list->GetNextWord(Local(rangeStart, offset), s, e, text_);
+    if (s >= 0 && e > s) {
+      start = Clamp32(std::int64_t{offset} + s);
+      end = Clamp32(std::int64_t{offset} + e);
+      return false;
+    }
+    return GoesOn(rangeStart, offset);
+  }
+
+  std::int32_t start = -1;
+  std::int32_t end = -1;
+
+ private:
+  CLString* text_;
+};
+
+// The start of the next word, by the list operation given.
+class NextWordStartFunctor : public ListFunctor {
+ public:
+  using Ask = std::int32_t (CParaList::*)(std::int32_t) const;
+  NextWordStartFunctor(std::int32_t position, Ask ask) : ListFunctor(position), ask_(ask) {}
+  bool BeginParaList(CParaList* list, std::int32_t rangeStart, std::int32_t /*end*/, std::int32_t offset) override {
+    const std::int32_t found = (list->*ask_)(Local(rangeStart, offset));
+    if (found != -1) {
+      result = Clamp32(std::int64_t{offset} + found);
+      return false;
+    }
+    return GoesOn(rangeStart, offset);
+  }
+
+  std::int32_t result = -1;
+
+ private:
+  Ask ask_;
+};
+
+class TableGetStartOfNextWord : public NextWordStartFunctor {
+ public:
+  explicit TableGetStartOfNextWord(std::int32_t position)
+      : NextWordStartFunctor(position, &CParaList::GetStartOfNextWord) {}
+};
+
+class TableGetStartOfNextWordSimple : public NextWordStartFunctor {
+ public:
+  explicit TableGetStartOfNextWordSimple(std::int32_t position)
+      : NextWordStartFunctor(position, &CParaList::GetStartOfNextWordSimple) {}
+};
+
+class TableParseWordBreakSimple : public HvrUtil::CFromStartToEndFunctor {
+ public:
+  bool BeginParaList(CParaList* list, std::int32_t rangeStart, std::int32_t /*end*/, std::int32_t offset) override {
+    std::int32_t s = -1;
+    std::int32_t e = -1;
+    list->ParseWordBreakSimple(rangeStart, s, e);
+    start = Clamp32(std::int64_t{offset} + s);
+    end = Clamp32(std::int64_t{offset} + e);
+    return false;
+  }
+
+  std::int32_t start = -1;
+  std::int32_t end = -1;
+};
 
 }  // namespace
 
@@ -262,54 +496,40 @@ CHotSpot* CHtmlTablePara::HotSpotFromPoint(CDC* dc, std::int32_t x, std::int32_t
 }
 
 std::int32_t CHtmlTablePara::FindMarginReferences(CPoint point, void* collector, std::int32_t options) {
-  for (Row& row : rows_) {
-    for (Cell& cell : row.cells) {
-      if (cell.content == nullptr) continue;
-      if (point.y < cell.boxY || std::int64_t{point.y} > std::int64_t{cell.boxY} + cell.boxHeight) continue;
-      CPoint local = point;
-      CPara* first = ToContent(cell, local);
-      cell.content->FindMarginReferences(first, local, collector, options);
-    }
-  }
+  FindMarginReferenceRuns walker(*this, point, collector, options);
+  WalkCells(&walker);
   return 1;
 }
 
-// Line boundaries are the holding paragraph's own, inside its cell.
-std::int32_t CHtmlTablePara::lineBoundary(std::int32_t position, const CLine* line, bool end) {
-  const CellPlace place = CellFromPosition(position);
-  if (place.cell == nullptr) return 0;
-  std::int32_t paraStart = 0;
-  CPara* para = place.cell->content->GetParaAt(Clamp32(std::int64_t{position} - place.start), &paraStart);
-  if (para == nullptr) return 0;
-  const std::int64_t base = std::int64_t{place.start} + paraStart;
-  const std::int32_t local = Clamp32(position - base);
-  return Clamp32(base + (end ? para->LineEnd(local, line) : para->LineStart(local, line)));
+// From the position to the table's end, base 0. From the end or past it
+// nothing is met (the range walk would turn the range round).
+bool CHtmlTablePara::walkFrom(std::int32_t position, HvrUtil::IFromStartToEndFunctor& functor) {
+  if (position >= m_nLength) return true;
+  return WalkRange(position, m_nLength, functor, 0);
 }
 
 std::int32_t CHtmlTablePara::LineEnd(std::int32_t position, const CLine* line) const {
-  return const_cast<CHtmlTablePara*>(this)->lineBoundary(position, line, true);
+  TableLineBoundary functor(true, line);
+  const_cast<CHtmlTablePara*>(this)->walkFrom(position, functor);
+  return functor.result;
 }
 
 std::int32_t CHtmlTablePara::LineStart(std::int32_t position, const CLine* line) const {
-  return const_cast<CHtmlTablePara*>(this)->lineBoundary(position, line, false);
+  TableLineBoundary functor(false, line);
+  const_cast<CHtmlTablePara*>(this)->walkFrom(position, functor);
+  return functor.result;
 }
 
 std::int32_t CHtmlTablePara::FindRun(const CRun* run) const {
-  std::int64_t base = 0;
-  for (const Row& row : rows_) {
-    for (const Cell& cell : row.cells) {
-      if (cell.content == nullptr) continue;
-      std::int64_t at = base;
-      for (const CPara* para : cell.content->GetParas()) {
-        if (para == nullptr) continue;
-        const std::int32_t found = para->FindRun(run);
-        if (found != -1) return Clamp32(at + found);
-        at += para->m_nLength;
-      }
-      base += Table::ContentLength(*cell.content);
-    }
-  }
-  return -1;
+  TableCountFromStar functor(run, nullptr);
+  const_cast<CHtmlTablePara*>(this)->walkFrom(0, functor);
+  return functor.result;
+}
+
+std::int32_t CHtmlTablePara::FindAnchor(const char* name) {
+  TableCountFromStar functor(nullptr, name);
+  walkFrom(0, functor);
+  return functor.result;
 }
 
 void CHtmlTablePara::FindWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end) {
@@ -317,98 +537,65 @@ void CHtmlTablePara::FindWordAt(std::int32_t position, std::int32_t& start, std:
 }
 
 bool CHtmlTablePara::GetWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end, bool select) {
-  start = end = -1;
-  const CellPlace place = CellFromPosition(position);
-  if (place.cell == nullptr) return select;
-  std::int32_t s = -1;
-  std::int32_t e = -1;
-  place.cell->content->GetWordAt(Clamp32(std::int64_t{position} - place.start), s, e, select);
-  if (s >= 0 && e > s) {
-    start = Clamp32(std::int64_t{place.start} + s);
-    end = Clamp32(std::int64_t{place.start} + e);
-  }
+  TableGetWordAt functor(select);
+  walkFrom(position, functor);
+  start = functor.start;
+  end = functor.end;
   return select;
 }
 
 void CHtmlTablePara::GetNextWord(std::int32_t position, std::int32_t& start, std::int32_t& end, CLString* text) {
-  start = end = -1;
-  AskCellsForward(*this, position, [&](const Content& content, std::int32_t local) {
-    std::int32_t s = -1;
-    std::int32_t e = -1;
-    content.cell->content->GetNextWord(local, s, e, text);
-    if (s < 0 || e <= s) return false;
-    start = Clamp32(content.start + s);
-    end = Clamp32(content.start + e);
-    return true;
-  });
+  TableGetNextWord functor(position, text);
+  walkFrom(position, functor);
+  start = functor.start;
+  end = functor.end;
 }
 
 void CHtmlTablePara::GetPrevWord(std::int32_t position, std::int32_t& start, std::int32_t& end) {
-  start = end = -1;
-  const CellPlace place = CellFromPosition(position);
-  if (place.cell == nullptr) return;
-  std::int32_t paraStart = 0;
-  CPara* para = place.cell->content->GetParaAt(Clamp32(std::int64_t{position} - place.start), &paraStart);
-  if (para == nullptr) return;
-  const std::int64_t base = std::int64_t{place.start} + paraStart;
-  std::int32_t s = -1;
-  std::int32_t e = -1;
-  para->GetPrevWord(Clamp32(position - base), s, e);
-  if (s == -1) return;
-  start = Clamp32(base + s);
-  end = Clamp32(base + e);
+  TableGetPrevWord functor;
+  walkFrom(position, functor);
+  start = functor.start;
+  end = functor.end;
 }
 
 void CHtmlTablePara::GetStartOfNextWord(std::int32_t position, std::int32_t& start) {
-  start = -1;
-  AskCellsForward(*this, position, [&](const Content& content, std::int32_t local) {
-    const std::int32_t found = content.cell->content->GetStartOfNextWord(local);
-    if (found == -1) return false;
-    start = Clamp32(content.start + found);
-    return true;
-  });
+  TableGetStartOfNextWord functor(position);
+  walkFrom(position, functor);
+  start = functor.result;
 }
 
 std::int32_t CHtmlTablePara::GetStartOfNextWordSimple(std::int32_t position) {
-  std::int32_t start = -1;
-  AskCellsForward(*this, position, [&](const Content& content, std::int32_t local) {
-    const std::int32_t found = content.cell->content->GetStartOfNextWordSimple(local);
-    if (found == -1) return false;
-    start = Clamp32(content.start + found);
-    return true;
-  });
-  return start;
+  TableGetStartOfNextWordSimple functor(position);
+  walkFrom(position, functor);
+  return functor.result;
 }
 
 // The cells count back from the end of the last content, not from the
 // table's length: that holds the table's end too, and would put every
 // answer one position late.
 std::int64_t CHtmlTablePara::ContentsLength() {
-  ContentCollector contents;
-  WalkCells(&contents);
-  return contents.offset;
+  TableContentsLength walker;
+  WalkCells(&walker);
+  return walker.total;
 }
 
 void CHtmlTablePara::GetStartOfPrevWord(std::int32_t position, std::int32_t& start) {
-  TableGetStartOfPrevWord walker(position, ContentsLength(), false);
+  TableGetStartOfPrevWord walker(position, ContentsLength());
   WalkCellsBackward(&walker);
   start = walker.result;
 }
 
 std::int32_t CHtmlTablePara::GetStartOfPrevWordSimple(std::int32_t position) {
-  TableGetStartOfPrevWord walker(position, ContentsLength(), true);
+  TableGetStartOfPrevWordSimple walker(position, ContentsLength());
   WalkCellsBackward(&walker);
   return walker.result;
 }
 
 void CHtmlTablePara::ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) {
-  const CellPlace place = CellFromPosition(position);
-  if (place.cell == nullptr) return;
-  std::int32_t s = -1;
-  std::int32_t e = -1;
-  place.cell->content->ParseWordBreakSimple(Clamp32(std::int64_t{position} - place.start), s, e);
-  start = Clamp32(std::int64_t{place.start} + s);
-  end = Clamp32(std::int64_t{place.start} + e);
+  TableParseWordBreakSimple functor;
+  walkFrom(position, functor);
+  start = functor.start;
+  end = functor.end;
 }
 
 void CHtmlTablePara::Expand(const ExpandRequest& request) {
@@ -423,37 +610,33 @@ void CHtmlTablePara::RecalcLengths() {
 }
 
 std::int32_t CHtmlTablePara::IndexToNonIndex(std::int32_t index, bool before) const {
-  std::int64_t raw = 0;
-  std::int64_t idx = 0;
-  for (const Row& row : rows_) {
-    for (const Cell& cell : row.cells) {
-      if (cell.content == nullptr) continue;
-      const std::int64_t length = Table::ContentIndexLength(*cell.content);
-      if (index < idx + length) {
-        return Clamp32(raw + cell.content->IndexToNonIndex(Clamp32(index - idx), before));
-      }
-      raw += Table::ContentLength(*cell.content);
-      idx += length;
-    }
-  }
-  return Clamp32(raw);
+  IndexToNonIndexCounter walker(index, before);
+  const_cast<CHtmlTablePara*>(this)->WalkCells(&walker);
+  return Clamp32(walker.raw);
 }
 
 std::int32_t CHtmlTablePara::NonIndexToIndex(std::int32_t position) const {
-  std::int64_t raw = 0;
-  std::int64_t idx = 0;
-  for (const Row& row : rows_) {
-    for (const Cell& cell : row.cells) {
-      if (cell.content == nullptr) continue;
-      const std::int64_t length = Table::ContentLength(*cell.content);
-      if (position < raw + length) {
-        return Clamp32(idx + cell.content->NonIndexToIndex(Clamp32(position - raw)));
-      }
-      idx += Table::ContentIndexLength(*cell.content);
-      raw += length;
-    }
-  }
-  return Clamp32(idx);
+  NonIndexToIndexCounter walker(position);
+  const_cast<CHtmlTablePara*>(this)->WalkCells(&walker);
+  return Clamp32(walker.index);
+}
+
+void CHtmlTablePara::ApplyFormat(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/,
+                                 const CFormatChange& /*change*/) {
+  TableModifier walker;
+  WalkCells(&walker);
+}
+
+void CHtmlTablePara::ApplyFormatRange(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/,
+                                      const CFormatChange& /*change*/) {
+  TableModifier walker;
+  WalkCells(&walker);
+}
+
+void CHtmlTablePara::GetRun(std::int32_t /*start*/, std::vector<CRun*>& /*runs*/, std::vector<std::int32_t>& /*starts*/,
+                            std::int32_t /*offset*/, bool /*indexOnly*/) const {
+  TableRunGetter walker;
+  const_cast<CHtmlTablePara*>(this)->WalkCells(&walker);
 }
 
 bool CHtmlTablePara::WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IFromStartToEndFunctor& functor,

@@ -17,13 +17,16 @@
 #include "layout/article/html_table_para.h"
 #include "layout/article/para_list.h"
 #include "layout/article/range_functor.h"
+#include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/run.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/device.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
+#include "support/captured_log.h"
 #include "support/html_table_record_writer.h"
+#include "support/run_record_writer.h"
 
 namespace html_table_layout_test {
 
@@ -34,6 +37,7 @@ using html_table_testing::Text;
 using vestamar::test::HtmlCellRecord;
 using vestamar::test::HtmlTableRecord;
 using vestamar::test::ParaListSpec;
+using layout_testing::FixedPara;
 using layout_testing::FixedRun;
 
 struct TableLayout : ::testing::Test {
@@ -439,6 +443,173 @@ TEST_F(TableLayout, NestedTableIsHitTested) {
   EXPECT_EQ(2 + 4 + 1, at) << "on \"e\"";
   const CPoint point = table->PointFromPosition(dc, 2 + 4 + 1, nullptr, false);
   EXPECT_EQ(outer.contentX + deep.contentX + 7, point.x);
+}
+
+
+// A paragraph of one text run with the run flags and link.
+vestamar::test::ParagraphSpec RunParagraph(const std::u16string& text, std::uint16_t flags, const std::string& link) {
+  vestamar::test::ByteWriter w;
+  vestamar::test::TextRunSpec spec;
+  spec.text = text;
+  spec.header.flags = flags;
+  spec.header.link = link;
+  vestamar::test::writeTextRun(w, spec);
+  vestamar::test::ParagraphSpec para;
+  para.runs.push_back(w.take());
+  para.length = static_cast<std::uint16_t>(text.size() + 1);
+  return para;
+}
+
+// A list holding one table, as a cell's content.
+ParaListSpec Nested(const HtmlTableRecord& table) { return html_table_testing::ListHolding(table); }
+
+// The stored header's mark is not what the table answers by: measuring
+// gathers it from the cells' paragraphs, nested tables included.
+TEST_F(TableLayout, TheHasLinksMarkComesFromTheCells) {
+  const ParaListSpec linked = layout_testing::ListOf({RunParagraph(u"apple", CRun::kLink, ">[1")});
+  const ParaListSpec hotSpot = layout_testing::ListOf({RunParagraph(u"spot", CRun::kOwnHotSpots, "")});
+  struct Case {
+    const char* name;
+    HtmlTableRecord grid;
+    std::uint16_t stored;
+    bool stack;  // an interlinear stack is added to the first cell's paragraph
+    std::uint8_t marked;
+  };
+  const Case cases[] = {
+      {"a linked run in the second cell", Grid(1, 2, {CellAt(0, 0, Text({u"plain"})), CellAt(0, 1, linked)}), 0,
+       false, 1},
+      {"a hot-spot run", Grid(2, 1, {CellAt(0, 0, Text({u"plain"})), CellAt(1, 0, hotSpot)}), 0, false, 1},
+      {"an interlinear stack", Grid(1, 1, {CellAt(0, 0, Text({u"plain"}))}), 0, true, 1},
+      {"a link two tables down",
+       Grid(1, 2,
+            {CellAt(0, 0, Text({u"x"})),
+             CellAt(0, 1, Nested(Grid(1, 1, {CellAt(0, 0, Nested(Grid(1, 1, {CellAt(0, 0, linked)})))})))}),
+       0, false, 1},
+      {"plain cells only", Grid(1, 2, {CellAt(0, 0, Text({u"a b"})), CellAt(0, 1, Text({u"c"}))}), 0, false, 0},
+      {"plain cells clear a stored mark", Grid(1, 2, {CellAt(0, 0, Text({u"a b"})), CellAt(0, 1, Text({u"c"}))}), 1,
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HtmlTableRecord grid = c.grid;
+    grid.header.spare = c.stored;
+    auto table = Read(grid);
+    ASSERT_NE(nullptr, table);
+    ASSERT_EQ(c.stored, table->m_bHasLinks) << "the stored mark is read";
+    if (c.stack) {
+      table->GetRows()[0].cells[0].content->GetAt(0)->AddRun(
+          -1, std::make_unique<CInterlinearRun>(nullptr, CInterlinearRun::kSegmentType), true);
+    }
+    table->CalcRunWidths(dc);
+    EXPECT_EQ(c.marked, table->m_bHasLinks);
+  }
+}
+
+// The end position, steps out of a cell's last position and into a cell
+// from its first, and index positions past a cell with display-only runs.
+TEST_F(TablePositions, EdgeCasesOfTheWalks) {
+  Build();
+  std::int32_t start = 77;
+  std::int32_t end = 77;
+  // The table's end (15) lies in no cell: every answer says so.
+  table->GetWordAt(15, start, end, false);
+  EXPECT_EQ(std::make_pair(-1, -1), std::make_pair(start, end)) << "word at the end";
+  table->GetNextWord(15, start, end, nullptr);
+  EXPECT_EQ(std::make_pair(-1, -1), std::make_pair(start, end)) << "next word from the end";
+  table->GetPrevWord(15, start, end);
+  EXPECT_EQ(std::make_pair(-1, -1), std::make_pair(start, end)) << "previous word from the end";
+  start = end = 77;
+  table->ParseWordBreakSimple(15, start, end);
+  EXPECT_EQ(std::make_pair(-1, -1), std::make_pair(start, end)) << "simple break at the end";
+  table->GetStartOfNextWord(15, start);
+  EXPECT_EQ(-1, start);
+  EXPECT_EQ(-1, table->GetStartOfNextWordSimple(15));
+  EXPECT_EQ(0, table->LineStart(15, nullptr));
+
+  // From the last position of the first cell (5, its paragraph's end) into
+  // the next cell, whose word starts at its first position.
+  table->GetNextWord(5, start, end, nullptr);
+  EXPECT_EQ(std::make_pair(6, 8), std::make_pair(start, end));
+  table->GetStartOfNextWord(5, start);
+  EXPECT_EQ(6, start);
+  EXPECT_EQ(6, table->GetStartOfNextWordSimple(5));
+  table->GetWordAt(6, start, end, false);
+  EXPECT_EQ(std::make_pair(6, 8), std::make_pair(start, end)) << "the word at a cell's first position";
+
+  // Back from the second cell's first position: "cd" of the first cell.
+  EXPECT_EQ(3, table->GetStartOfPrevWordSimple(6));
+  EXPECT_EQ(9 + 3, table->GetStartOfPrevWordSimple(14)) << "\"ij\" of the last cell, not one late";
+  table->GetPrevWord(13, start, end);
+  EXPECT_EQ(std::make_pair(9, 11), std::make_pair(start, end)) << "\"gh\" before \"ij\"";
+
+  // A simple break at a cell's start runs to the cell's first break.
+  table->ParseWordBreakSimple(9, start, end);
+  EXPECT_EQ(std::make_pair(9, 12), std::make_pair(start, end));
+
+  // Two display-only positions open the middle cell: raw [6, 11) there,
+  // index [6, 9); the last cell's positions move by two in raw terms only.
+  CellNo(1).content->GetAt(0)->AddRun(-1, std::make_unique<FixedRun>(2, 14, 12, CRun::kNotIndexed), true);
+  table->RecalcLengths();
+  ASSERT_EQ(18, table->m_nLength);
+  const struct {
+    std::int32_t index, raw;
+  } pairs[] = {{5, 5}, {6, 8}, {8, 10}, {9, 11}, {14, 16}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(p.raw, table->IndexToNonIndex(p.index, false)) << p.index;
+    EXPECT_EQ(p.index, table->NonIndexToIndex(p.raw)) << p.raw;
+  }
+}
+
+// A paragraph that knows one anchor, 3 positions into its 5.
+class AnchorPara : public FixedPara {
+ public:
+  AnchorPara() {
+    Box(4, 28);
+    End();
+  }
+  std::int32_t FindAnchor(const char* name) override { return std::string(name) == "here" ? 3 : -1; }
+};
+
+// A content list of the anchor paragraph alone.
+std::unique_ptr<CParaList> AnchorList() {
+  auto list = std::make_unique<CParaList>();
+  list->Append(std::make_unique<AnchorPara>());
+  return list;
+}
+
+TEST_F(TableLayout, FindAnchorInTheCells) {
+  // Ordinary paragraphs answer -1 (and say they were asked).
+  vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+  // "ab" [0, 3), then the second cell.
+  const HtmlTableRecord grid = Grid(1, 2, {CellAt(0, 0, Text({u"ab"})), CellAt(0, 1, Text({u"cde"}))});
+  auto plain = Read(grid);
+  EXPECT_EQ(-1, plain->FindAnchor("here")) << "ordinary paragraphs only";
+
+  auto table = Read(grid);
+  table->GetRows()[0].cells[1].content = AnchorList();
+  table->RecalcLengths();
+  EXPECT_EQ(3 + 3, table->FindAnchor("here")) << "the second cell's base + 3";
+  EXPECT_EQ(-1, table->FindAnchor("elsewhere"));
+
+  // The same inside a table nested in the second cell, after "x" [0, 2) of
+  // its own: both bases are added.
+  ParaListSpec inner = Nested(Grid(1, 2, {CellAt(0, 0, Text({u"x"})), CellAt(0, 1, Text({u"y"}))}));
+  auto outer = Read(Grid(1, 2, {CellAt(0, 0, Text({u"ab"})), CellAt(0, 1, inner)}));
+  auto* nested = dynamic_cast<Table*>(outer->GetRows()[0].cells[1].content->GetAt(0));
+  ASSERT_NE(nullptr, nested);
+  nested->GetRows()[0].cells[1].content = AnchorList();
+  nested->RecalcLengths();
+  outer->RecalcLengths();
+  EXPECT_EQ(3 + 2 + 3, outer->FindAnchor("here"));
+
+  // Through the list holding a paragraph and then the table.
+  CParaList list;
+  auto lead = std::make_unique<FixedPara>();
+  lead->Box(6, 42);
+  lead->End();
+  list.Append(std::move(lead));
+  list.Append(std::move(table));
+  EXPECT_EQ(7 + 3 + 3, list.FindAnchor("here"));
 }
 
 }  // namespace html_table_layout_test

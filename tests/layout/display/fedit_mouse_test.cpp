@@ -940,49 +940,76 @@ TEST_F(LinkRunTest, BesideThePlainTextNothingIsFound) {
   EXPECT_NE(std::string::npos, log.text().find("PORT")) << "the paragraph was asked: " << log.text();
 }
 
-// Beside an HTML table marked as holding links: the table asks the cells of
-// the row at the point, whose plain paragraphs have no search here.
-TEST_F(TextTest, BesideATableTheCellsOfTheRowAreAsked) {
-  vestamar::test::ParaListSpec cell;
-  cell.entries.push_back(vestamar::test::paragraphEntry(ParagraphOf({TextRun(u"apple", ">[1")}, 6)));
-  cell.totalLength = 6;
+// An HTML table of two cells of "apple pie", "apple " linked, its stored
+// header marked as holding links or not: measuring finds the links either way.
+std::vector<std::uint8_t> TableArticle(std::uint16_t storedMark) {
+  vestamar::test::ParaListSpec linked;
+  linked.entries.push_back(vestamar::test::paragraphEntry(ParagraphOf({TextRun(u"apple ", ">[1"), TextRun(u"pie")}, 10)));
+  linked.totalLength = 10;
   vestamar::test::HtmlTableRecord table;
-  table.header.spare = 1;
+  table.header.spare = storedMark;
   table.rows = 1;
   table.cols = 2;
-  table.cells = {vestamar::test::htmlCell(0, 0, cell), vestamar::test::htmlCell(0, 1, cell)};
-  OpenTitle(title_testing::TitleWith({ArticleOf(vestamar::test::htmlTableEntry(table), 13)}));
-  edit->SetGutters(true, false);
-  edit->Resize(true);
-  CPara* para = edit->GetBodyList()->GetAt(0);
-  ASSERT_NE(0, para->m_bHasLinks);
-  const CRect text = edit->GetTextRect();
-  const std::int32_t gutter = edit->GetClientRectField().left + 2;
-  const auto stubCalls = [](const std::string& log) {
-    std::size_t count = 0;
-    for (std::size_t at = log.find("article/para.cpp:"); at != std::string::npos;
-         at = log.find("article/para.cpp:", at + 1)) {
-      ++count;
+  table.cells = {vestamar::test::htmlCell(0, 0, linked), vestamar::test::htmlCell(0, 1, linked)};
+  return ArticleOf(vestamar::test::htmlTableEntry(table), 21);
+}
+
+// Beside an HTML table: the table asks the cells of the row at the point,
+// whose plain paragraphs have no search here.
+TEST_F(TextTest, BesideATableTheCellsOfTheRowAreAsked) {
+  for (const std::uint16_t stored : {1, 0}) {
+    SCOPED_TRACE(stored == 0 ? "stored unmarked" : "stored marked");
+    OpenTitle(title_testing::TitleWith({TableArticle(stored)}));
+    edit->SetGutters(true, false);
+    edit->Resize(true);
+    CPara* para = edit->GetBodyList()->GetAt(0);
+    ASSERT_NE(0, para->m_bHasLinks) << "the linked cells mark the table";
+    const CRect text = edit->GetTextRect();
+    const std::int32_t gutter = edit->GetClientRectField().left + 2;
+    const auto stubCalls = [](const std::string& log) {
+      std::size_t count = 0;
+      for (std::size_t at = log.find("article/para.cpp:"); at != std::string::npos;
+           at = log.find("article/para.cpp:", at + 1)) {
+        ++count;
+      }
+      return count;
+    };
+    struct Case {
+      const char* name;
+      CPoint point;
+      std::size_t asked;
+    };
+    const Case cases[] = {
+        {"beside the row", {gutter, text.top + para->m_nLayoutHeight / 2}, 2},
+        {"below the table", {gutter, text.top + para->m_nLayoutHeight + 20}, 0},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+      CPointInfo info;
+      info.GetPointInfo(edit, k.point);
+      EXPECT_EQ(k.asked, stubCalls(log.text())) << log.text();
+      EXPECT_FALSE(info.referencesInMargin);
+      EXPECT_EQ(-1, info.position);
     }
-    return count;
-  };
-  struct Case {
-    const char* name;
-    CPoint point;
-    std::size_t asked;
-  };
-  const Case cases[] = {
-      {"beside the row", {gutter, text.top + para->m_nLayoutHeight / 2}, 2},
-      {"below the table", {gutter, text.top + para->m_nLayoutHeight + 20}, 0},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+  }
+}
+
+// The linked word in the first cell is hot, the plain one after it is not.
+TEST_F(TextTest, ALinkInATableCellIsHotWhateverTheStoredMark) {
+  for (const std::uint16_t stored : {1, 0}) {
+    SCOPED_TRACE(stored == 0 ? "stored unmarked" : "stored marked");
+    OpenTitle(title_testing::TitleWith({TableArticle(stored)}));
     CPointInfo info;
-    info.GetPointInfo(edit, k.point);
-    EXPECT_EQ(k.asked, stubCalls(log.text())) << log.text();
-    EXPECT_FALSE(info.referencesInMargin);
-    EXPECT_EQ(-1, info.position);
+    info.GetPointInfo(edit, PointOf(1));
+    ASSERT_EQ(1, info.position);
+    ASSERT_NE(nullptr, info.hotSpot);
+    EXPECT_EQ(info.run, info.hotSpot->GetRun());
+    EXPECT_EQ(std::vector<std::u16string>{u"strongs+h.1"}, HitReferences(info));
+    CPointInfo plain;
+    plain.GetPointInfo(edit, PointOf(7));
+    EXPECT_EQ(7, plain.position);
+    EXPECT_EQ(nullptr, plain.hotSpot) << "\"pie\" has no link";
   }
 }
 
