@@ -45,6 +45,14 @@ std::pair<int, int> InkColumns(const CairoHostView& view) {
   return {left, right};
 }
 
+// A text drawn in a font and a language.
+struct TextCase {
+  const char* name;
+  const platform::DeviceFont* font;
+  std::uint16_t language;
+  std::u16string_view text;
+};
+
 class ComplexTextDrawTest : public ::testing::Test {
  protected:
   std::unique_ptr<CairoHostView> View(double width, double height) {
@@ -141,17 +149,11 @@ TEST_F(ComplexTextDrawTest, EmptyTextFillsByTheRectanglesHeight) {
 TEST_F(ComplexTextDrawTest, AlignmentFourEndsTheTextAtTheOriginAndSixtySixStartsIt) {
   const auto latin = Font("Times New Roman", 20);
   const auto ezra = Font("EzraSIL", 20);
-  struct Case {
-    const char* name;
-    const platform::DeviceFont* font;
-    std::uint16_t language;
-    std::u16string_view text;
-  };
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"Latin", latin.get(), 1033, u"Abcdef"},
       {"Hebrew on the complex path", ezra.get(), 1037, kPointedHebrew},
   };
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto endsAt = View(400, 40);
     auto startsAt = View(400, 40);
@@ -182,13 +184,7 @@ TEST_F(ComplexTextDrawTest, AlignmentFourEndsTheTextAtTheOriginAndSixtySixStarts
 TEST_F(ComplexTextDrawTest, TheMeasuredBoxHoldsTheWholeDrawnLine) {
   const auto ezra = Font("EzraSIL", 20);
   const auto syriac = Font("Noto Sans Syriac", 20);
-  struct Case {
-    const char* name;
-    const platform::DeviceFont* font;
-    std::uint16_t language;
-    std::u16string_view text;
-  };
-  std::vector<Case> cases = {
+  std::vector<TextCase> cases = {
       {"pointed Hebrew", ezra.get(), 1037, kPointedHebrew},
       {"Hebrew with a number", ezra.get(), 1037, u"פֶּרֶק 3 פָּסוּק"},
       {"Hebrew with a Latin word", ezra.get(), 1037, u"שָׁלוֹם abc שָׁלוֹם"},
@@ -196,7 +192,7 @@ TEST_F(ComplexTextDrawTest, TheMeasuredBoxHoldsTheWholeDrawnLine) {
   };
   if (syriac != nullptr && syriac->family().find("Syriac") != std::string::npos)
     cases.push_back({"Syriac", syriac.get(), 1114, kSyriac});
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (const std::uint32_t align : {66u, 4u}) {
       SCOPED_TRACE(align);
