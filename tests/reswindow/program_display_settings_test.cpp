@@ -231,7 +231,6 @@ TEST_F(ProgramDisplaySettingsTest, HebrewVersesStartAtTheRightWithTheirNumbers) 
     }
     EXPECT_GT(numberRows, 3 * 4) << "three verse numbers";
   }
-  defaults.set("DefaultZoom", 100);
 }
 
 // The default font chosen in the preferences reaches the open windows at
