@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "layout/format/format.h"
 #include "refs/maps/ref_codes.h"
 #include "refs/maps/ref_map.h"
 #include "refs/maps/ref_maps.h"
@@ -44,6 +45,12 @@ constexpr std::uint32_t kSuperscript = 0x1;
 constexpr std::uint32_t kNavy = 0x1000;
 // Title flags: articles numbered from 0.
 constexpr std::uint32_t kNumberedFromZero = 0x40;
+// The verses' paragraph style in a right-to-left language: lines start at
+// the right, the verse number first.
+constexpr std::int16_t kRightToLeftStyle = 1;
+constexpr std::uint16_t kRightToLeftStyleFlags = 0x0002;
+
+bool rightToLeft(const KjvTitleOptions& options) { return IsRightToLeftLanguage(options.textLanguage); }
 
 std::string bookOf(const Verse& verse) { return verse.osisId.substr(0, verse.osisId.find('.')); }
 
@@ -67,6 +74,12 @@ std::vector<std::uint8_t> verseLabelRun(const Verse& verse) {
 test::TtblFields titleFormats(const KjvTitleOptions& options) {
   test::TtblFields formats;
   if (!options.verseLabels && !options.wordsOfChrist && options.textLanguage == 1033) return formats;
+  if (rightToLeft(options)) {
+    test::StyleSpec style;
+    style.number = kRightToLeftStyle;
+    style.flags = kRightToLeftStyleFlags;
+    formats.styles.push_back(style);
+  }
   test::FormatRecordFields text;
   text.language = options.textLanguage;
   formats.formats.push_back(text);
@@ -84,6 +97,7 @@ test::TtblFields titleFormats(const KjvTitleOptions& options) {
 test::ParagraphSpec verseParagraph(const Verse& verse, const KjvTitleOptions& options) {
   const bool labelled = options.verseLabels;
   test::ParagraphSpec para;
+  if (rightToLeft(options)) para.style = kRightToLeftStyle;
   {
     ByteWriter w;
     test::writeTextMark(w, 0, kBibleReferenceMark,

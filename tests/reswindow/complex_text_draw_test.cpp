@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controller_fixture.h"
 #include "platform/view/cairo/cairo_host_view.h"
@@ -43,6 +44,14 @@ std::pair<int, int> InkColumns(const CairoHostView& view) {
   }
   return {left, right};
 }
+
+// A text drawn in a font and a language.
+struct TextCase {
+  const char* name;
+  const platform::DeviceFont* font;
+  std::uint16_t language;
+  std::u16string_view text;
+};
 
 class ComplexTextDrawTest : public ::testing::Test {
  protected:
@@ -140,17 +149,11 @@ TEST_F(ComplexTextDrawTest, EmptyTextFillsByTheRectanglesHeight) {
 TEST_F(ComplexTextDrawTest, AlignmentFourEndsTheTextAtTheOriginAndSixtySixStartsIt) {
   const auto latin = Font("Times New Roman", 20);
   const auto ezra = Font("EzraSIL", 20);
-  struct Case {
-    const char* name;
-    const platform::DeviceFont* font;
-    std::uint16_t language;
-    std::u16string_view text;
-  };
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"Latin", latin.get(), 1033, u"Abcdef"},
       {"Hebrew on the complex path", ezra.get(), 1037, kPointedHebrew},
   };
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto endsAt = View(400, 40);
     auto startsAt = View(400, 40);
@@ -173,6 +176,70 @@ TEST_F(ComplexTextDrawTest, AlignmentFourEndsTheTextAtTheOriginAndSixtySixStarts
     const double width = endsAt->textExtent(c.text).width;
     EXPECT_NEAR(width, startsRight - startsLeft, 6);
   }
+}
+
+// The engine places the next run where the measure ends: the ink of a
+// complex text lies inside its measured box from either end, also when the
+// line holds runs of both directions.
+TEST_F(ComplexTextDrawTest, TheMeasuredBoxHoldsTheWholeDrawnLine) {
+  const auto ezra = Font("EzraSIL", 20);
+  const auto syriac = Font("Noto Sans Syriac", 20);
+  std::vector<TextCase> cases = {
+      {"pointed Hebrew", ezra.get(), 1037, kPointedHebrew},
+      {"Hebrew with a number", ezra.get(), 1037, u"פֶּרֶק 3 פָּסוּק"},
+      {"Hebrew with a Latin word", ezra.get(), 1037, u"שָׁלוֹם abc שָׁלוֹם"},
+      {"a Hebrew letter before Latin", ezra.get(), 1037, u"נ NUN."},
+  };
+  if (syriac != nullptr && syriac->family().find("Syriac") != std::string::npos)
+    cases.push_back({"Syriac", syriac.get(), 1114, kSyriac});
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::uint32_t align : {66u, 4u}) {
+      SCOPED_TRACE(align);
+      auto view = View(600, 40);
+      view->selectFont(c.font);
+      view->setLanguage(c.language);
+      view->setTextAlign(align);
+      const double width = view->textExtent(c.text).width;
+      ASSERT_GT(width, 0);
+      view->drawText(c.text, {300, 30, 0, 0}, 0);
+      const auto [left, right] = InkColumns(*view);
+      ASSERT_GE(left, 0);
+      const double boxLeft = align == 4 ? 300 - width : 300;
+      EXPECT_GE(left, boxLeft - 1);
+      EXPECT_LE(right, boxLeft + width + 1);
+      EXPECT_GT(right - left, width * 0.8) << "the box no wider than the line";
+    }
+  }
+}
+
+// Each text starts where it is asked to, whatever was drawn before it: a
+// complex line before a verse number once moved the number onto the words.
+TEST_F(ComplexTextDrawTest, TextDrawnAfterComplexTextStartsAtItsOwnOrigin) {
+  const auto ezra = Font("EzraSIL", 20);
+  const auto latin = Font("Times New Roman", 20);
+  const auto drawLabel = [&](CairoHostView& view) {
+    view.selectFont(latin.get());
+    view.setLanguage(1037);
+    view.setTextColor(DeviceColor{0, 0, 0.5, 1});
+    view.drawText(u"2\u00A0", {580, 30, 0, 0}, 0);
+    view.drawText(u"Abc", {100, 70, 0, 0}, 0);
+  };
+  auto alone = View(600, 160);
+  alone->setTextAlign(68);
+  drawLabel(*alone);
+  auto afterHebrew = View(600, 160);
+  afterHebrew->setTextAlign(68);
+  afterHebrew->selectFont(ezra.get());
+  afterHebrew->setLanguage(1037);
+  afterHebrew->drawText(kPointedHebrew, {560, 140, 0, 0}, 0);
+  drawLabel(*afterHebrew);
+  // The rows above the Hebrew line, pixel for pixel.
+  int differing = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 600; ++x) differing += alone->pixelRgba(x, y) != afterHebrew->pixelRgba(x, y) ? 1 : 0;
+  EXPECT_EQ(0, differing);
+  EXPECT_GT(InkColumns(*alone).second, 570) << "the number drawn at all";
 }
 
 TEST_F(ComplexTextDrawTest, TheCharacterExtraKernsByTwiceItsValue) {

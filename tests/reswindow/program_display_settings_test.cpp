@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/memory_catalogue.h"
 #include "controller_fixture.h"
@@ -163,6 +164,73 @@ TEST_F(ProgramDisplaySettingsTest, AHebrewFamilyReachesWindowsOpenedWhileItIsSet
   platform::CairoHostView& ownView = Drawn(*own);
   vestamar::gui::ExpectSurfaceMatchesGolden(ownView.surface(), "headless/hebrew_genesis",
                                             vestamar::gui::Strictness::kEngine);
+}
+
+// Where the ink of one row of a view lies: the dark text's columns and the
+// navy verse numbers' columns; -1 for none.
+struct RowInk {
+  int darkLeft = -1, darkRight = -1;
+  int navyLeft = -1, navyRight = -1;
+};
+
+std::vector<RowInk> InkByRow(const platform::CairoHostView& view) {
+  std::vector<RowInk> rows(static_cast<std::size_t>(view.frame().height));
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    RowInk& row = rows[y];
+    for (int x = 0; x < static_cast<int>(view.frame().width); ++x) {
+      const std::uint32_t rgba = view.pixelRgba(x, static_cast<int>(y));
+      const int red = static_cast<int>(rgba >> 24), green = static_cast<int>((rgba >> 16) & 0xFF),
+                blue = static_cast<int>((rgba >> 8) & 0xFF);
+      if (program_window_testing::IsInk(Ink::kDark, red, green, blue)) {
+        if (row.darkLeft < 0) row.darkLeft = x;
+        row.darkRight = x;
+      } else if (red < 100 && green < 100 && blue > red + 60) {
+        if (row.navyLeft < 0) row.navyLeft = x;
+        row.navyRight = x;
+      }
+    }
+  }
+  return rows;
+}
+
+// A Hebrew Bible reads from the right: each verse's line starts at the
+// right edge with its number, the words run leftwards from it and none is
+// drawn over a number or outside the view, in the title's own face and in
+// a script font, at 100 % and 150 %.
+TEST_F(ProgramDisplaySettingsTest, HebrewVersesStartAtTheRightWithTheirNumbers) {
+  const fs::path hebrew = program_window_testing::WriteHebrewGenesis(home.root());
+  struct Case {
+    int zoom;
+    const char* scriptFont;  // null: the title's own
+  };
+  for (const Case& c : {Case{100, nullptr}, Case{150, nullptr}, Case{100, "DejaVu Sans"}, Case{150, "DejaVu Sans"}}) {
+    SCOPED_TRACE(std::to_string(c.zoom) + " % " + (c.scriptFont != nullptr ? c.scriptFont : "own face"));
+    defaults.set("DefaultZoom", c.zoom);
+    platform::PropertyDictionary settings;
+    if (c.scriptFont != nullptr) settings["ScriptFont:hebrew"] = platform::PropertyValue(std::string(c.scriptFont));
+    SetDisplaySettings(settings);
+    auto window = Open(hebrew, program_window_testing::kHebrewId, "Hebrew Genesis");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isOpen());
+    const platform::CairoHostView& view = Drawn(*window);
+    const int width = static_cast<int>(view.frame().width);
+    const std::vector<RowInk> rows = InkByRow(view);
+    int numberRows = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+      const RowInk& row = rows[y];
+      SCOPED_TRACE("row " + std::to_string(y));
+      if (row.darkLeft >= 0) {
+        EXPECT_GT(row.darkLeft, 0) << "a letter cut at the left edge";
+        EXPECT_LT(row.darkRight, width - 1) << "a letter cut at the right edge";
+      }
+      if (row.navyLeft < 0) continue;
+      ++numberRows;
+      EXPECT_GT(row.navyLeft, width / 2) << "a verse number away from the right";
+      EXPECT_LT(row.navyRight, width - 1);
+      if (row.darkLeft >= 0) EXPECT_LT(row.darkRight, row.navyLeft) << "text over or after a verse number";
+    }
+    EXPECT_GT(numberRows, 3 * 4) << "three verse numbers";
+  }
 }
 
 // The default font chosen in the preferences reaches the open windows at

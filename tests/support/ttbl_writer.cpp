@@ -26,7 +26,10 @@ std::vector<std::uint8_t> ttblBytes(const TtblFields& fields) {
   }
   out.u16(fields.formatCount.value_or(static_cast<std::uint16_t>(fields.formats.size())));
   for (const FormatRecordFields& record : fields.formats) writeFormatRecord(out, record);
-  if (fields.styleTable) out.u16(0);
+  if (fields.styleTable) {
+    out.u16(static_cast<std::uint16_t>(fields.styles.size()));
+    for (const StyleSpec& style : fields.styles) writeStyle(out, style);
+  }
   std::vector<std::uint8_t> bytes = out.take();
   if (fields.cutTo && *fields.cutTo < bytes.size()) bytes.resize(*fields.cutTo);
   return bytes;

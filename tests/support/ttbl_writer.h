@@ -1,6 +1,6 @@
 // Writers of a title's style chunk "ttbl" (the format table described at the
-// top of src/layout/format/format_list.h, then an empty paragraph style
-// table) and of the special-font list "Fonts.xml".
+// top of src/layout/format/format_list.h, then the paragraph style table)
+// and of the special-font list "Fonts.xml".
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/format_record_writer.h"
+#include "support/style_table_writer.h"
 
 namespace vestamar::test {
 
@@ -26,8 +27,9 @@ struct TtblFields {
   std::optional<std::uint16_t> fontNameCount;
   std::optional<std::uint16_t> formatCount;
   std::optional<std::size_t> cutTo;
-  // The style table's u16 count of 0.
+  // The paragraph style table: its count and these styles.
   bool styleTable = true;
+  std::vector<StyleSpec> styles;
 };
 
 std::vector<std::uint8_t> ttblBytes(const TtblFields& fields);

@@ -78,6 +78,9 @@ TEST(HeadlessRun, BiblesShowVerseNumbersAndMarkTheVerseJumpedTo) {
   const Case cases[] = {
       {"KJV", kjv / "psalm119_john3.osis.xml", "bible.64.3.1", nullptr, "headless/kjv_john_3_1"},
       {"KJV", kjv / "psalm119_john3.osis.xml", "bible.64.3.1", "150", "headless/kjv_john_3_1_zoom_150"},
+      // The stanza's Hebrew letter opens the verse, whole.
+      {"KJV", kjv / "psalm119_john3.osis.xml", "bible.19.119.105", nullptr, "headless/kjv_psalm_119_105"},
+      {"KJV", kjv / "psalm119_john3.osis.xml", "bible.19.119.105", "150", "headless/kjv_psalm_119_105_zoom_150"},
       {"KJV", kjv / "excerpt.osis.xml", "bible.66.8.28", nullptr, "headless/kjv_romans_8_28"},
       {"WEB", test::SwordData("web_excerpt.osis.xml"), "bible.66.8.28", nullptr, "headless/web_romans_8_28"},
   };

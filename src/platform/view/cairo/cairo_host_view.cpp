@@ -96,13 +96,6 @@ GlyphRunSpan RunSpan(const PangoGlyphItem* run, int start) {
   return span;
 }
 
-// The last visual run of a line, its positions counted from its own start.
-GlyphRunSpan LastRunSpan(PangoLayoutLine* line) {
-  const GSList* last = g_slist_last(line->runs);
-  if (last == nullptr) return {};
-  return RunSpan(static_cast<const PangoGlyphItem*>(last->data), 0);
-}
-
 struct LineSpan {
   double smallest = 0;  // the leftmost glyph's x, never above 0
   double end = 0;       // the x after the last glyph of the last run
@@ -306,8 +299,12 @@ ViewSize CairoHostView::complexTextExtent(std::u16string_view text) {
       PangoRectangle logical;
       pango_layout_line_get_extents(line, nullptr, &logical);
       width = FromPangoUnits(logical.width);
-    } else if (const GlyphRunSpan last = LastRunSpan(line)) {
-      width = last.end - last.smallest;
+    } else {
+      // Every visual run, as drawing places them: a line that mixes
+      // directions (Hebrew with digits or Latin) has several, and measured
+      // by its last alone it would overlap what follows.
+      const LineSpan span = LineSpanOf(line, true);
+      width = span.end - span.smallest;
     }
   }
   if (droppedSpace) width += droppedSpaceAdvance(layout.get(), line);
@@ -359,6 +356,8 @@ void CairoHostView::drawComplexText(std::u16string_view text, const ViewRect& re
     pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), static_cast<int>(i)));
     cairo_restore(cr);
   }
+  // No current point is left for the next drawing to start from.
+  cairo_new_path(cr);
 }
 
 double CairoHostView::simpleTextStart(PangoLayout* layout, double x) const {
@@ -454,6 +453,10 @@ void CairoHostView::drawText(std::optional<std::u16string_view> text, const View
   if (angle != 0) cairo_rotate(cr, -angle / 10.0 * std::numbers::pi / 180.0);
   // Pango draws from the layout's top; the origin is on the baseline.
   cairo_translate(cr, 0, -static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE);
+  // Pango draws at the current point, which the saved state does not hold:
+  // a point left by the text before would move this one.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 0);
   SetColor(cr, textColor());
   pango_cairo_update_layout(cr, layout.get());
   pango_cairo_show_layout(cr, layout.get());

@@ -4,7 +4,8 @@
 // character extra and a right-to-left base direction for right-to-left
 // languages; line breaking and run order stay with the layout engine.
 // Complex text (HostView::requiresComplexLayout) is shaped as a paragraph
-// instead, measured by its last visual run and placed by its line end.
+// instead, measured by the whole line its visual runs make and placed by its
+// line end.
 #pragma once
 
 #include <cstdint>
