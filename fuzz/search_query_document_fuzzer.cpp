@@ -2,14 +2,16 @@
 // files name: bytes "search text NUL ID NUL ID NUL ID" through the builder the
 // search dialog and the search gadget share. Either no search starts (a null
 // document) or the document is well-formed, names each ID once in its range
-// as the range parser reads it, and is a query of results the engine's
-// reader accepts over the builder's toy index.
+// as the range parser reads it (an ID that is not UTF-8 text left out), and
+// is a query of results the engine's reader accepts over the builder's toy
+// index.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
@@ -90,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KardoRes::CSearchRangeParserImpl range;
   range.ParseRange(reread.GetDocumentElement());
   std::size_t named = 0;
-  for (const std::string& id : ids) named += id.empty() ? 0 : 1;
+  // An ID that is not UTF-8 text names no resource (the builder leaves it out).
+  for (const std::string& id : ids) named += !id.empty() && unicode::Utf8(unicode::Utf16(id)) == id ? 1 : 0;
   if (range.Resources().size() > ids.size() || range.Resources().size() < named) Fail("Range lost or gained", kept);
 
   SearchUtil::CQuery query(&toy.index.manager);

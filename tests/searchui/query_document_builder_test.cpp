@@ -115,6 +115,15 @@ TEST_F(QueryDocumentBuilderTest, MarkupInTextAndIdsIsEscaped) {
   EXPECT_EQ(root.FindChildElement("range").SelectNodes("resource").GetLength(), 3u);
 }
 
+// An ID whose bytes are not UTF-8 text lost them on the way into the
+// document: "\xd8" became an empty ID and "A\xffB" another resource's.
+TEST_F(QueryDocumentBuilderTest, AnIdThatIsNotUtf8TextIsLeftOutAndTheRestSearched) {
+  const std::vector<std::string> ids = {"VM:KJV", "\xd8", "VM:A\xff" "B", "VM:\xc3\xa9t\xc3\xa9"};
+  const XmlDom::XmlElement root = BuildBasicSearchQuery("love", ids);
+  ASSERT_FALSE(root.IsNull());
+  EXPECT_EQ(RangeResources(root), (std::vector<std::string>{"VM:KJV", "VM:\xc3\xa9t\xc3\xa9"}));
+}
+
 TEST_F(QueryDocumentBuilderTest, NothingToSearchGivesNoDocument) {
   for (const char* typed : {"", "AND", "(love", "\"", "love AND"}) {
     EXPECT_TRUE(BuildBasicSearchQuery(typed, {"VM:KJV"}).IsNull()) << typed;

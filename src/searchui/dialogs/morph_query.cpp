@@ -225,6 +225,14 @@ std::string MorphQueryBuilder::getActiveResourceFilter() const {
 }
 
 std::string MorphQueryBuilder::createSearchRangeFromResourceID(std::string_view resourceID) {
+  // Bytes that are not UTF-8 text would be dropped on the way into the
+  // document, leaving an ID that names another resource or none.
+  if (unicode::Utf8(unicode::Utf16(resourceID)) != resourceID) {
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, kFacility, "A resource ID of %zu bytes is not UTF-8 text; it is left out of the search",
+                 resourceID.size());
+    return {};
+  }
   return "<resource resource-id=\"" + PrepareTextForXml(resourceID) + "\"/>";
 }
 
