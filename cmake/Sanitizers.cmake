@@ -18,6 +18,10 @@ if(VESTAMAR_SANITIZE)
   if(NOT VESTAMAR_FULL_DEBUG_INFO)
     add_compile_options(-g1)
   endif()
+  # Debug sections compressed (zlib) in the objects and in what links them:
+  # gdb, addr2line and the sanitizers' own symbolizer read them as they are.
+  add_compile_options(-gz)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 if(VESTAMAR_TSAN)
