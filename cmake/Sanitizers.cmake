@@ -6,6 +6,7 @@ if(VESTAMAR_SANITIZE AND VESTAMAR_TSAN)
 endif()
 
 option(VESTAMAR_FULL_DEBUG_INFO "Keep full debug information (variables, types) in the sanitized build" OFF)
+option(VESTAMAR_COMPRESS_DEBUG_INFO "Compress the debug sections of the sanitized build's objects and programs" ON)
 
 if(VESTAMAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -17,6 +18,13 @@ if(VESTAMAR_SANITIZE)
   # on a command line wins, so this overrides the build type's -g.
   if(NOT VESTAMAR_FULL_DEBUG_INFO)
     add_compile_options(-g1)
+  endif()
+  # Debug sections compressed (zlib) in the objects and in what links them:
+  # gdb, addr2line and the sanitizers' own symbolizer read them as they are.
+  # OFF for a tool that cannot.
+  if(VESTAMAR_COMPRESS_DEBUG_INFO)
+    add_compile_options(-gz)
+    add_link_options(-Wl,--compress-debug-sections=zlib)
   endif()
 endif()
 

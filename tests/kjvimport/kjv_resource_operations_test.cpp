@@ -62,8 +62,7 @@ class RealKjvOperations : public ::testing::Test {
   // (a driver keeps the first resource it opened under an ID).
   CKardoResource* OpenVariant(ResourceVariant variant, const char* name) {
     const fs::path file = home_.root() / name / "kjv.qelres";
-    vestamar::test::writeFile(file, vestamar::kjvimport::MakeKjvResource(
-                                        vestamar::kjvimport::test::RealKjvVerses(), variant));
+    vestamar::test::writeFile(file, vestamar::kjvimport::test::RealKjvResource(variant));
     const unicode::ustring path = OperationsWide(file.string());
     librarian_.locations[u"VM:KJV-STRONGS"] = {{std::u16string(path.c_str(), path.size()), 0, 1, 1}};
     drivers_.push_back(std::make_unique<KardoRes::CKardoResourceDriver>());

@@ -361,7 +361,7 @@ TEST_F(RealKjvResource, OpensInBothVariantsWithEveryVerseAtItsSpan) {
   for (const VariantCase& variant : kVariants) {
     SCOPED_TRACE(variant.name);
     const fs::path file = home_.root() / variant.name / "kjv.qelres";
-    vestamar::test::writeFile(file, MakeKjvResource(text, variant.variant));
+    vestamar::test::writeFile(file, test::RealKjvResource(variant.variant));
     CheckResource(file, variant, text, Expected{1189, 66, "Genesis", "Gen 1", "Revelation", 22});
   }
 }

@@ -136,7 +136,7 @@ class RealKjvResourceWindow : public KjvWindowResource {
 // the excerpt shows, and building the whole KJV twice doubles the time.
 TEST_F(RealKjvResourceWindow, VerseStepsCrossChapterEndsAndJohn316HasOnePlace) {
   const fs::path file = home_.root() / "stock" / "kjv.qelres";
-  vestamar::test::writeFile(file, MakeKjvResource(test::RealKjvVerses(), ResourceVariant::kStock));
+  vestamar::test::writeFile(file, test::RealKjvResource(ResourceVariant::kStock));
   KjvWindow window(file, ResourceVariant::kStock);
   ExpectPlacesOfJohn316(window);
   EXPECT_EQ(window.Step("bible.1.1.31", 4), "bible.1.2.1");

@@ -46,7 +46,7 @@ VerseList Union(const VerseList& a, const VerseList& b) {
 struct BuiltKjv {
   BuiltKjv()
       : oracle(Oracle::Scan(test::RealKjvExport().osis)),
-        index(ixbuild::BuildIndex(MakeCorpus(test::RealKjvVerses()), {})) {}
+        index(test::RealKjvIndex()) {}
 
   Oracle oracle;
   OpenedIndex index;

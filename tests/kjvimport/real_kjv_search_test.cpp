@@ -107,7 +107,7 @@ class CollectingSearcher final : public SearchUtil::CSearcher {
 struct BuiltKjv {
   BuiltKjv()
       : oracle(Oracle::Scan(test::RealKjvExport().osis)),
-        index(ixbuild::BuildIndex(MakeCorpus(test::RealKjvVerses()), {})) {
+        index(test::RealKjvIndex()) {
     ixbuild::testing::LoadEverySubIndex(index.manager);
   }
   Oracle oracle;
@@ -300,7 +300,7 @@ TEST_F(RealKjvSearch, TheResourcesNewIndexSearchFindsTheOraclesVerses) {
   for (const ResourceVariant variant : {ResourceVariant::kStock, ResourceVariant::kLegacy}) {
     SCOPED_TRACE(variant == ResourceVariant::kStock ? "stock" : "legacy");
     const std::filesystem::path file = home.root() / "kjv.qelres";
-    vestamar::test::writeFile(file, MakeKjvResource(test::RealKjvVerses(), variant));
+    vestamar::test::writeFile(file, test::RealKjvResource(variant));
     vestamar::test::StandInDriver parent((home.root() / "caches").string());
     KardoRes::CKardoResource resource;
     resource.SetParent(&parent);

@@ -431,8 +431,7 @@ class RealKjvDisplayTest : public KjvDisplayTest {
 
 TEST_F(RealKjvDisplayTest, GoesToJohn316) {
   const fs::path file = home_.root() / "kjv.qelres";
-  vestamar::test::writeFile(file, vestamar::kjvimport::MakeKjvResource(vestamar::kjvimport::test::RealKjvVerses(),
-                                                                       ResourceVariant::kStock));
+  vestamar::test::writeFile(file, vestamar::kjvimport::test::RealKjvResource(ResourceVariant::kStock));
   KjvDisplay kjv(file);
   ExpectGoesToJohn316(kjv);
   ExpectJohn316References(kjv);
@@ -444,8 +443,7 @@ TEST_F(RealKjvDisplayTest, GoesToJohn316) {
 // the unit asked for.
 TEST_F(RealKjvDisplayTest, StepsByChapterAndBookAndFindsTheVerseElements) {
   const fs::path file = home_.root() / "kjv.qelres";
-  vestamar::test::writeFile(file, vestamar::kjvimport::MakeKjvResource(vestamar::kjvimport::test::RealKjvVerses(),
-                                                                       ResourceVariant::kStock));
+  vestamar::test::writeFile(file, vestamar::kjvimport::test::RealKjvResource(ResourceVariant::kStock));
   KjvDisplay kjv(file);
   ExpectMoves(kjv, {
                        {"chapter back from a verse's middle: the chapter's start", "bible.64.3.16", 5, u"sr:bible:2",

@@ -7,7 +7,7 @@
 namespace vestamar::test {
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::string LangAttribute(const std::string& language) {
   return language.empty() ? std::string() : " lang=\"" + language + "\"";
@@ -82,7 +82,7 @@ const char* describe(BrokenLibraryFile kind) {
 std::vector<std::uint8_t> brokenLibraryFile(BrokenLibraryFile kind) {
   switch (kind) {
     case BrokenLibraryFile::kPackedOtherThanVolume:
-      return writeVzcs(Bytes("RIFF and not a volume at all"));
+      return writeVzcs(TextBytes("RIFF and not a volume at all"));
     case BrokenLibraryFile::kVolumeWithoutIndex:
       return writeVzcs(EfsWriter().file("logo.png", kLogo).build());
     case BrokenLibraryFile::kOtherRoot:
@@ -92,17 +92,17 @@ std::vector<std::uint8_t> brokenLibraryFile(BrokenLibraryFile kind) {
     case BrokenLibraryFile::kNotXml:
       return packedLibraryFile("<qel-company name=\"broken\"><metadata>");
     case BrokenLibraryFile::kDamagedPacking:
-      return Bytes(std::string("VZCS") + std::string(40, '\xFF'));
+      return TextBytes(std::string("VZCS") + std::string(40, '\xFF'));
     case BrokenLibraryFile::kDamagedVolume:
-      return writeVzcs(Bytes(std::string("VEFS") + std::string(60, '\xEE')));
+      return writeVzcs(TextBytes(std::string("VEFS") + std::string(60, '\xEE')));
     case BrokenLibraryFile::kEmpty:
       return {};
     case BrokenLibraryFile::kOneByte:
-      return Bytes("V");
+      return TextBytes("V");
     case BrokenLibraryFile::kThreeBytes:
-      return Bytes("VZC");
+      return TextBytes("VZC");
     case BrokenLibraryFile::kOtherSignature:
-      return Bytes("JUNK and some more bytes");
+      return TextBytes("JUNK and some more bytes");
   }
   return {};
 }

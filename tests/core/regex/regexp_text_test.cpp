@@ -37,17 +37,17 @@ TEST(RegExpSearch, EmptyTextGivesNothingEvenForEmptyMatches) {
   EXPECT_EQ(RegExpSearch(CStringW(u"ab"), expression), (MatchRanges{{0, 0}}));
 }
 
-struct SplitCase {
+struct RegexSplitCase {
   const char16_t* pattern;
   const char16_t* text;
   MatchRanges expected;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) {
+void PrintTo(const RegexSplitCase& c, std::ostream* os) {
   *os << readableText(c.pattern) << " in " << readableText(c.text);
 }
 
-class SplitTable : public ::testing::TestWithParam<SplitCase> {};
+class SplitTable : public ::testing::TestWithParam<RegexSplitCase> {};
 
 TEST_P(SplitTable, PiecesBetweenMatches) {
   CRegExp expression(GetParam().pattern);
@@ -56,17 +56,17 @@ TEST_P(SplitTable, PiecesBetweenMatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Split, SplitTable,
-    ::testing::Values(SplitCase{u",", u"a,b,", {{0, 1}, {2, 1}, {4, 0}}},
-                      SplitCase{u", *", u"a, b,c", {{0, 1}, {3, 1}, {5, 1}}},
-                      SplitCase{u",", u"abc", {{0, 3}}},
-                      SplitCase{u",", u"", {{0, 0}}},
-                      SplitCase{u",", u",a", {{0, 0}, {1, 1}}},
-                      SplitCase{u"^a", u"aaa", {{0, 0}, {1, 2}}},
+    ::testing::Values(RegexSplitCase{u",", u"a,b,", {{0, 1}, {2, 1}, {4, 0}}},
+                      RegexSplitCase{u", *", u"a, b,c", {{0, 1}, {3, 1}, {5, 1}}},
+                      RegexSplitCase{u",", u"abc", {{0, 3}}},
+                      RegexSplitCase{u",", u"", {{0, 0}}},
+                      RegexSplitCase{u",", u",a", {{0, 0}, {1, 1}}},
+                      RegexSplitCase{u"^a", u"aaa", {{0, 0}, {1, 2}}},
                       // Empty matches: each moves the search on by one unit.
-                      SplitCase{u"x*", u"abc", {{0, 1}, {1, 1}, {2, 1}}},
-                      SplitCase{u"x*", u"axxb", {{0, 1}, {3, 1}}},
-                      SplitCase{u"$", u"abc", {{0, 3}, {3, 0}}},
-                      SplitCase{u"b?", u"abab", {{0, 1}, {2, 1}, {4, 0}}}));
+                      RegexSplitCase{u"x*", u"abc", {{0, 1}, {1, 1}, {2, 1}}},
+                      RegexSplitCase{u"x*", u"axxb", {{0, 1}, {3, 1}}},
+                      RegexSplitCase{u"$", u"abc", {{0, 3}, {3, 0}}},
+                      RegexSplitCase{u"b?", u"abab", {{0, 1}, {2, 1}, {4, 0}}}));
 
 int32_t Replace(CStringW& text, const char16_t* pattern, const char16_t* templateText) {
   CRegExp expression(pattern);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace DataTypeStockImpl;
 
-constexpr uint32_t kAll = 0x1FFF;
+constexpr uint32_t kEveryStockRelation = 0x1FFF;
 constexpr uint32_t kBefore = kCompareOrderedBefore;  // less-than, starts before, ends before
 constexpr uint32_t kSame = kCompareOrderedEqual;
 constexpr uint32_t kAfter = kCompareOrderedAfter;
@@ -34,7 +34,7 @@ struct Case {
 void ExpectRelations(IQelDataTypeCompare& compare, const Case& c, HRESULT result = S_OK) {
   SCOPED_TRACE(Narrow(c.left) + " / " + Narrow(c.right));
   uint32_t relations = 0xDEAD;
-  EXPECT_EQ(compare.Compare(c.left, c.right, kAll, &relations), result);
+  EXPECT_EQ(compare.Compare(c.left, c.right, kEveryStockRelation, &relations), result);
   EXPECT_EQ(relations, c.relations);
 }
 
@@ -101,7 +101,7 @@ TEST(StandardCompare, PartsHoldAtMost63Components) {
   ExpectRelations(compare, {most.c_str(), tooMany.c_str(), 0}, E_FAIL);
   const std::u16string tooManyInTheEnd = u"x.1-" + tooMany.substr(2);
   ExpectRelations(compare, {tooManyInTheEnd.c_str(), u"x.1", 0}, E_FAIL);
-  EXPECT_EQ(compare.Compare(u"x.1", u"x.1", kAll, nullptr), E_FAIL);
+  EXPECT_EQ(compare.Compare(u"x.1", u"x.1", kEveryStockRelation, nullptr), E_FAIL);
 }
 
 TEST(StandardCompare, OnlyAskedRelationsAreReported) {

@@ -10,14 +10,14 @@
 
 namespace {
 
-std::vector<std::uint8_t> counting(size_t n) {
+std::vector<std::uint8_t> countingBytes(size_t n) {
   std::vector<std::uint8_t> bytes(n);
   for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i);
   return bytes;
 }
 
 TEST(Range, ConstructionChecksTheRangeAgainstTheInput) {
-  auto bytes = counting(16);
+  auto bytes = countingBytes(16);
   input::MemFile<util::op::Noop> file(bytes.data(), 16);
   struct Case {
     io::offset_t offset, length;
@@ -48,7 +48,7 @@ TEST(Range, ConstructionChecksTheRangeAgainstTheInput) {
 
 // The placement checks report the texts the rest of the system knows them by.
 TEST(Range, PlacementChecksCarryTheirTexts) {
-  auto bytes = counting(16);
+  auto bytes = countingBytes(16);
   input::MemFile<util::op::Noop> file(bytes.data(), 16);
   struct Case {
     io::offset_t offset, length;
@@ -71,7 +71,7 @@ TEST(Range, PlacementChecksCarryTheirTexts) {
 }
 
 TEST(Range, TypedReadsForwardFromTheBaseOffset) {
-  auto bytes = counting(32);
+  auto bytes = countingBytes(32);
   input::MemFile<util::op::Noop> file(bytes.data(), 32);
   input::Range range(file, 8, 16);
   std::uint8_t b = 0;
@@ -95,7 +95,7 @@ TEST(Range, TypedReadsForwardFromTheBaseOffset) {
 }
 
 TEST(Range, ReadsPastTheRangeFailWithoutMoving) {
-  auto bytes = counting(32);
+  auto bytes = countingBytes(32);
   input::MemFile<util::op::Noop> file(bytes.data(), 32);
   input::Range range(file, 8, 8);
   range.seek(4);
@@ -118,7 +118,7 @@ TEST(Range, ReadsPastTheRangeFailWithoutMoving) {
 }
 
 TEST(Range, RangesOfOneInputReadAlternately) {
-  auto bytes = counting(32);
+  auto bytes = countingBytes(32);
   input::MemFile<util::op::Noop> file(bytes.data(), 32);
   input::Range low(file, 0, 16), high(file, 16, 16);
   std::uint8_t b = 0;

@@ -18,7 +18,7 @@ using vestamar::test::ChunkFileWriter;
 using vestamar::test::ChunkSpec;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes chunkBytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 struct LoadedTree {
   explicit LoadedTree(Bytes data, riff::Tag form = makeTag("BIDX"))
@@ -32,16 +32,16 @@ struct LoadedTree {
 // STAX chunk of form "smap".
 ChunkFileWriter indexFile() {
   ChunkFileWriter w("BIDX");
-  ChunkSpec& first = w.root().add(ChunkSpec("AIDX", "", bytesOf("first")));
-  first.add(ChunkSpec("info", "", bytesOf("info of the first")));
-  ChunkSpec& second = w.root().add(ChunkSpec("AIDX", "", bytesOf("second")));
-  second.add(ChunkSpec("info", "", bytesOf("info of the second")));
-  second.add(ChunkSpec("recs", "", bytesOf("records")));
-  w.root().add(ChunkSpec("STAX", "smap", bytesOf("scripture map")));
+  ChunkSpec& first = w.root().add(ChunkSpec("AIDX", "", chunkBytesOf("first")));
+  first.add(ChunkSpec("info", "", chunkBytesOf("info of the first")));
+  ChunkSpec& second = w.root().add(ChunkSpec("AIDX", "", chunkBytesOf("second")));
+  second.add(ChunkSpec("info", "", chunkBytesOf("info of the second")));
+  second.add(ChunkSpec("recs", "", chunkBytesOf("records")));
+  w.root().add(ChunkSpec("STAX", "smap", chunkBytesOf("scripture map")));
   return w;
 }
 
-std::string readAll(input::File& file) {
+std::string readWholeChunkFile(input::File& file) {
   std::string text(file.length(), '\0');
   file.readBytes(text.data(), file.length());
   return text;
@@ -49,7 +49,7 @@ std::string readAll(input::File& file) {
 
 std::string dataOf(LoadedTree& t, const riff::Chunk& chunk) {
   input::Range range = riff::chunkRange(t.file, chunk);
-  return readAll(range);
+  return readWholeChunkFile(range);
 }
 
 TEST(ChunkFile, ReadsTheWholeDirectory) {
@@ -78,7 +78,7 @@ TEST(ChunkFile, ReadsTheWholeDirectory) {
 
 TEST(ChunkFile, RiffOuterTagIsAccepted) {
   ChunkFileWriter w("LANG", "RIFF");
-  w.root().add(ChunkSpec("data", "", bytesOf("x")));
+  w.root().add(ChunkSpec("data", "", chunkBytesOf("x")));
   LoadedTree t(w.build(), makeTag("LANG"));
   EXPECT_EQ(t.root->size(), 1u);
 }
@@ -286,13 +286,13 @@ TEST(ChunkFile, AddingAChunkToItselfOrNullIsRefused) {
 // Hostile directories.
 TEST(ChunkFile, RecordsPlacedOutsideTheFileAreRefused) {
   ChunkFileWriter offsetPast("BIDX");
-  ChunkSpec far("data", "", bytesOf("x"));
+  ChunkSpec far("data", "", chunkBytesOf("x"));
   far.offset = 0x7FFFFFF0;
   offsetPast.root().add(far);
   expectRefused<input::InvalidRangeError>(offsetPast.build());
 
   ChunkFileWriter lengthPast("BIDX");
-  ChunkSpec big("data", "", bytesOf("x"));
+  ChunkSpec big("data", "", chunkBytesOf("x"));
   big.length = 0xFFFFFFFF;
   lengthPast.root().add(big);
   expectRefused<input::InvalidRangeError>(lengthPast.build());
@@ -314,7 +314,7 @@ ChunkFileWriter chain(std::size_t depth) {
   ChunkFileWriter w("BIDX");
   ChunkSpec* at = &w.root();
   for (std::size_t i = 0; i < depth; ++i) at = &at->add(ChunkSpec("node"));
-  at->data = bytesOf("leaf");
+  at->data = chunkBytesOf("leaf");
   return w;
 }
 

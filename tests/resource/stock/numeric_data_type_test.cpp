@@ -9,7 +9,7 @@ namespace {
 
 using ResUtil::CNumericDataType;
 
-std::string Narrow(const unicode::ustring& text) {
+std::string NarrowText(const unicode::ustring& text) {
   std::string out;
   for (const char16_t unit : text.view()) out.push_back(static_cast<char>(unit));
   return out;
@@ -62,7 +62,7 @@ TEST(NumericDataType, ParsesNamesAndLevels) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
     CNumericDataType value(c.alphanumeric);
     EXPECT_EQ(value.Parse(c.text.c_str()), c.parsed);
-    EXPECT_EQ(Narrow(value.GetName()), c.name);
+    EXPECT_EQ(NarrowText(value.GetName()), c.name);
     EXPECT_EQ(value.IsValid(), c.name[0] != 0);
     if (c.text == seventeen) {
       EXPECT_EQ(value.GetLevelCount(), 16u);
@@ -70,7 +70,7 @@ TEST(NumericDataType, ParsesNamesAndLevels) {
     } else {
       ExpectLevels(value, c.levels);
     }
-    EXPECT_EQ(Narrow(value.Render()), c.rendered);
+    EXPECT_EQ(NarrowText(value.Render()), c.rendered);
   }
   CNumericDataType value;
   EXPECT_FALSE(value.Parse(nullptr));
@@ -122,15 +122,15 @@ TEST(NumericDataType, Steps) {
     EXPECT_EQ(value.StepCopy(c.operation, target, c.descend), c.stepped);
     EXPECT_EQ(target.IsValid(), c.stepped) << "a failed step leaves the target without a name";
     if (c.stepped) {
-      EXPECT_EQ(Narrow(target.Render()), c.result);
+      EXPECT_EQ(NarrowText(target.Render()), c.result);
     }
-    EXPECT_EQ(Narrow(value.Render()), c.text) << "the source is unchanged";
+    EXPECT_EQ(NarrowText(value.Render()), c.text) << "the source is unchanged";
   }
   // An appended level keeps the kind of its slot: decimal after a parse.
   CNumericDataType roman;
   roman.Parse(u"x.iv");
   ASSERT_TRUE(roman.Step(1, false));
-  EXPECT_EQ(Narrow(roman.Render()), "x.iv.0");
+  EXPECT_EQ(NarrowText(roman.Render()), "x.iv.0");
 }
 
 TEST(NumericDataType, CutsComparesAndRenders) {
@@ -140,7 +140,7 @@ TEST(NumericDataType, CutsComparesAndRenders) {
   EXPECT_FALSE(value.SetLevelCount(5)) << "never lengthens";
   EXPECT_EQ(value.GetLevelCount(), 3u);
   EXPECT_TRUE(value.SetLevelCount(2));
-  EXPECT_EQ(Narrow(value.Render()), "x.1.2");
+  EXPECT_EQ(NarrowText(value.Render()), "x.1.2");
   EXPECT_EQ(value.GetLevel(2), 0);
 
   CNumericDataType decimal, roman, other, prefix;
@@ -178,9 +178,9 @@ TEST(NumericDataType, CutsComparesAndRenders) {
   CNumericDataType levels;
   levels.SetName(u"section");
   EXPECT_TRUE(levels.ParseLevels(u"3.2.ii"));
-  EXPECT_EQ(Narrow(levels.Render()), "section.3.2.ii");
+  EXPECT_EQ(NarrowText(levels.Render()), "section.3.2.ii");
   EXPECT_FALSE(levels.ParseLevels(u""));
-  EXPECT_EQ(Narrow(levels.Render()), "section");
+  EXPECT_EQ(NarrowText(levels.Render()), "section");
 }
 
 }  // namespace

@@ -96,8 +96,10 @@ class TarnwellLibraryHome : public testing::Environment {
       excerpt = ReadKjvVerses(test::Excerpt());
       kjv = &excerpt;
     }
-    install(kKjvId, MakeKjvResource(*kjv, ResourceVariant::kStock));
-    library.indexes[kKjvId] = vestamar::ixbuild::BuildIndex(MakeCorpus(*kjv), {});
+    install(kKjvId, library.wholeKjv ? test::RealKjvResource(ResourceVariant::kStock)
+                                     : MakeKjvResource(*kjv, ResourceVariant::kStock));
+    library.indexes[kKjvId] =
+        library.wholeKjv ? test::RealKjvIndex() : vestamar::ixbuild::BuildIndex(MakeCorpus(*kjv), {});
 
     const vestamar::ixbuild::Corpus toy = vestamar::ixbuild::ReadCorpusFile(std::string(VESTAMAR_TEST_DATA_DIR) + "/ixbuild/toy_corpus.txt");
     library.indexes[kToyTwoId] = vestamar::ixbuild::BuildIndex(toy, {.version = 2});

@@ -12,7 +12,7 @@ constexpr char16_t kEnd = 2;
 constexpr char16_t kGreek = 1032;
 constexpr char16_t kHebrew = 1037;
 
-std::u16string Units(const CMLString& s) { return std::u16string(s.GetText().c_str(), s.GetText().size()); }
+std::u16string EditedUnits(const CMLString& s) { return std::u16string(s.GetText().c_str(), s.GetText().size()); }
 
 CMLString Make(const std::u16string& units) {
   CMLString s;
@@ -49,20 +49,20 @@ TEST(MLStringEdit, CollapseSpaces) {
     SCOPED_TRACE(c.name);
     CMLString s = Make(c.text);
     s.CollapseSpaces();
-    EXPECT_EQ(vestamar::test::readableText(c.expected.c_str()), vestamar::test::readableText(Units(s).c_str()));
-    EXPECT_EQ(c.expected, Units(s));
+    EXPECT_EQ(vestamar::test::readableText(c.expected.c_str()), vestamar::test::readableText(EditedUnits(s).c_str()));
+    EXPECT_EQ(c.expected, EditedUnits(s));
   }
 }
 
 TEST(MLStringEdit, AppendCharWrapsOtherLanguagesInARun) {
   CMLString s;
   EXPECT_EQ(&s, &s.AppendChar(u'a', 1033));
-  EXPECT_EQ(u"a", Units(s));
+  EXPECT_EQ(u"a", EditedUnits(s));
   s.AppendChar(0x03B1, kGreek);
-  EXPECT_EQ((std::u16string{u'a', kStart, kGreek, 0x03B1, kEnd}), Units(s));
+  EXPECT_EQ((std::u16string{u'a', kStart, kGreek, 0x03B1, kEnd}), EditedUnits(s));
   s.AppendChar(u'b', 0);     // 0 stands for 1033
   s.AppendChar(0, kHebrew);  // a 0 character would end the text
-  EXPECT_EQ((std::u16string{u'a', kStart, kGreek, 0x03B1, kEnd, u'b'}), Units(s));
+  EXPECT_EQ((std::u16string{u'a', kStart, kGreek, 0x03B1, kEnd, u'b'}), EditedUnits(s));
   EXPECT_EQ(3, s.GetLength());
 }
 
@@ -70,10 +70,10 @@ TEST(MLStringEdit, FoldFinalFormsOverTheWholeText) {
   // Greek final sigma, Hebrew final kaf and mem, inside and outside runs.
   CMLString s = Make({0x03C2, kStart, kHebrew, 0x05DA, 0x05DD, kEnd, u'x'});
   s.FoldFinalForms();
-  EXPECT_EQ((std::u16string{0x03C3, kStart, kHebrew, 0x05DB, 0x05DE, kEnd, u'x'}), Units(s));
+  EXPECT_EQ((std::u16string{0x03C3, kStart, kHebrew, 0x05DB, 0x05DE, kEnd, u'x'}), EditedUnits(s));
   CMLString empty;
   empty.FoldFinalForms();
-  EXPECT_EQ(u"", Units(empty));
+  EXPECT_EQ(u"", EditedUnits(empty));
 }
 
 TEST(MLStringEdit, AssignmentAndReserveKeepTheUnits) {
@@ -82,10 +82,10 @@ TEST(MLStringEdit, AssignmentAndReserveKeepTheUnits) {
   copy.Reserve(40);
   copy.AppendChar(u'z', 1033);
   copy = source;
-  EXPECT_EQ(Units(source), Units(copy));
+  EXPECT_EQ(EditedUnits(source), EditedUnits(copy));
   copy.Reserve(-1);  // nothing to reserve
   copy.Empty();
-  EXPECT_EQ(u"", Units(copy));
+  EXPECT_EQ(u"", EditedUnits(copy));
   EXPECT_EQ(5u, source.GetText().size());
 }
 

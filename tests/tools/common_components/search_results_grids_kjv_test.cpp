@@ -98,7 +98,8 @@ class KjvGridsHome : public testing::Environment {
     }
     const fs::path file = vestamar::test::CommonComponentsHome() / "resources" / "kjv.qelres";
     fs::create_directories(file.parent_path());
-    vestamar::test::writeFile(file, MakeKjvResource(text, ResourceVariant::kStock));
+    vestamar::test::writeFile(file, WholeKjvScenario() ? test::RealKjvResource(ResourceVariant::kStock)
+                                                       : MakeKjvResource(text, ResourceVariant::kStock));
     library.catalogue.resources.push_back(
         {Wide(kKjvResourceId), Wide(file.string()), u"King James Version", "2008-04-01T12:00:00Z", {}});
     SystemCache::SetInstalledResourceCatalogue(&library.catalogue);
