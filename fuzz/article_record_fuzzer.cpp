@@ -49,6 +49,7 @@
 #include "text/lstring/lstring.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
+#include "layout/title/parsed_references.h"
 #include "refs/ref/ext_ref.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
@@ -333,9 +334,11 @@ void ExpandEveryWay(CParaList& list, ITitle& title, CInterlinearData& lines) {
     // Interlinear values need lines the display made.
     const std::uint16_t flags = lines.GetFlags();
     if ((options & 0x4000) != 0) lines.SetFlags(CInterlinearData::kMadeByDisplay);
+    HvrUtil::TitleRunReferences references(&title);
     ExpandRequest request;
     request.title = &title;
     request.options = options;
+    request.references = &references;
     list.Expand(request);
     ExerciseWords(list);
     request.options = undo;
