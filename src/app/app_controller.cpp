@@ -202,13 +202,13 @@ void VAppController::performStartupActions() {
   runStep(7, "command executor", [&] {
     // The window registry first, so the executor holds the real one; it is
     // registered for the rest of the program at step 13.
-    registry_ = std::make_unique<shell::WindowRegistry>(shell::WindowRegistryServices{
-        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, &windowActivity_,
-        &resourceWindows_,
-        [this] {
-          if (executor_) executor_->hideTipWindow();
-        },
-        [this] { services_.later.positionMainToolbar(); }});
+    registry_ = std::make_unique<shell::WindowRegistry>(
+        shell::WindowRegistryServices{services_.toolkit, services_.defaults, services_.notifications,
+                                      registryCatalogue_, &windowActivity_, &resourceWindows_,
+                                      [this] {
+                                        if (executor_) executor_->hideTipWindow();
+                                      },
+                                      [this] { services_.later.positionMainToolbar(); }});
     shell::ApplicationStateServices state{services_.toolkit.loop(), *registry_,         catalogue_,
                                           later.systemProgress(),   &services_.toolkit, later.windowOpeners(),
                                           &services_.defaults};

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-
 #include <vector>
 
 #include "core/util/describe_thrown.h"
