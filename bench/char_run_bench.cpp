@@ -11,6 +11,7 @@
 #include "layout/format/font_table.h"
 #include "layout/format/format.h"
 #include "layout/runs/char_run.h"
+#include "layout/title/parsed_references.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/recording/recording_device.h"
@@ -35,6 +36,10 @@ class CountingSink : public ICopySink {
   void WriteMark(const char*, const char*) override {}
   void SetCurrentReference(const refs::CExtRef&) override {}
   void WriteBibleMarks() override {}
+  std::vector<HvrUtil::ParsedReference> ReadRunReferences(CRun& run, RunReferenceKind kind,
+                                                          std::u16string_view options = {}) override {
+    return HvrUtil::ReadRunReferences(nullptr, run, kind, options);
+  }
 
   std::int64_t units = 0;
 

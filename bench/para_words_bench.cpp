@@ -14,6 +14,7 @@
 #include "layout/article/expand_request.h"
 #include "layout/article/kjv_article.h"
 #include "layout/runs/char_run.h"
+#include "layout/title/parsed_references.h"
 
 namespace {
 
@@ -62,8 +63,10 @@ BENCHMARK(BM_BreakRecordsOfPsalm119);
 
 void BM_ExpandPsalm119VerseTextAndInlineValues(benchmark::State& state) {
   Psalm119Body psalm;
+  HvrUtil::TitleRunReferences references(&psalm.fixture.title);
   ExpandRequest request;
   request.title = &psalm.fixture.title;
+  request.references = &references;
   for (auto _ : state) {
     request.options = ExpandRequest::kVerseText | ExpandRequest::kVerseNumbers | ExpandRequest::kInlineValues;
     psalm.body().Expand(request);

@@ -45,6 +45,7 @@
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/char_run.h"
 #include "layout/runs/run.h"
+#include "layout/title/parsed_references.h"
 #include "layout/article/run_factory.h"
 #include "text/lstring/lstring.h"
 #include "layout/winsys/dc.h"
@@ -333,9 +334,11 @@ void ExpandEveryWay(CParaList& list, ITitle& title, CInterlinearData& lines) {
     // Interlinear values need lines the display made.
     const std::uint16_t flags = lines.GetFlags();
     if ((options & 0x4000) != 0) lines.SetFlags(CInterlinearData::kMadeByDisplay);
+    HvrUtil::TitleRunReferences references(&title);
     ExpandRequest request;
     request.title = &title;
     request.options = options;
+    request.references = &references;
     list.Expand(request);
     ExerciseWords(list);
     request.options = undo;

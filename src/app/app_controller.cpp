@@ -111,7 +111,6 @@ VAppController::~VAppController() {
   executorRegistration_.reset();
   windowsRegistration_.reset();
   closeSplashScreen();
-  windows_.setRegistry(nullptr);
   registry_.reset();
   // After the windows, when termination has not released it already.
   services_.later.releaseApplicationObject();
@@ -125,7 +124,7 @@ void VAppController::attach(ui::Application& application) {
   application.onActivate = [this] {
     if (!startupBegun_) {
       applicationDidFinishLaunching();
-    } else if (applicationShouldOpenUntitledFile() && windows_.frontWindowController() == nullptr) {
+    } else if (applicationShouldOpenUntitledFile() && (!registry_ || registry_->frontWindowController() == nullptr)) {
       applicationOpenUntitledFile();
     }
   };
@@ -201,7 +200,16 @@ void VAppController::performStartupActions() {
   });
   runStep(6, "URL protocols", [&] { later.registerUrlProtocols(); });
   runStep(7, "command executor", [&] {
-    shell::ApplicationStateServices state{services_.toolkit.loop(), windows_,           catalogue_,
+    // The window registry first, so the executor holds the real one; it is
+    // registered for the rest of the program at step 13.
+    registry_ = std::make_unique<shell::WindowRegistry>(
+        shell::WindowRegistryServices{services_.toolkit, services_.defaults, services_.notifications,
+                                      registryCatalogue_, &windowActivity_, &resourceWindows_,
+                                      [this] {
+                                        if (executor_) executor_->hideTipWindow();
+                                      },
+                                      [this] { services_.later.positionMainToolbar(); }});
+    shell::ApplicationStateServices state{services_.toolkit.loop(), *registry_,         catalogue_,
                                           later.systemProgress(),   &services_.toolkit, later.windowOpeners(),
                                           &services_.defaults};
     state.searchLibrary = RunLibrarySearch;
@@ -238,15 +246,7 @@ void VAppController::performStartupActions() {
     later.makeCollections();
   });
   runStep(13, "window registry", [this] {
-    registry_ = std::make_unique<shell::WindowRegistry>(shell::WindowRegistryServices{
-        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, &windowActivity_,
-        &resourceWindows_,
-        [this] {
-          if (executor_) executor_->hideTipWindow();
-        },
-        [this] { services_.later.positionMainToolbar(); }});
-    windows_.setRegistry(registry_.get());
-    windowsRegistration_ = std::make_unique<frontend::Registration<shell::AppController>>(windows_);
+    if (registry_) windowsRegistration_ = std::make_unique<frontend::Registration<shell::AppController>>(*registry_);
   });
   runStep(14, "main toolbar and about window", [&] {
     later.initializeMainToolbar();
@@ -258,7 +258,7 @@ void VAppController::performStartupActions() {
     later.makeWorkspaces();
   });
   // The window registry observes the search-target and main-window
-  // notifications and the work area itself, from step 13 on.
+  // notifications and the work area itself, from step 7 on.
   runStep(16, "notifications", [&] { later.watchRemovableMedia(resourceManager_.get()); });
   runStep(17, "close splash", [this] { closeSplashScreen(); });
   runStep(18, "main toolbar", [&] {
@@ -364,6 +364,7 @@ void VAppController::executeExternal(const shell::VVestamarParameters& command) 
 }
 
 shell::CommandExecutor* VAppController::executor() { return executor_.get(); }
+shell::AppController* VAppController::windows() { return registry_.get(); }
 
 // --- Failures ---
 

@@ -126,7 +126,8 @@ class VAppController {
   const std::optional<shell::VVestamarParameters>& launchCommand() const { return launchCommand_; }
   // The command executor, from step 7 on.
   shell::CommandExecutor* executor();
-  shell::AppController& windows() { return windows_; }
+  // The window registry, from step 7 on (null before).
+  shell::AppController* windows();
   // The tips panel, from step 8 on (null before, or where none is made).
   shell::VTipController* tipController() { return services_.later.tipController(); }
   platform::ui::Window* splashWindow() const { return splashWindow_.get(); }
@@ -148,7 +149,6 @@ class VAppController {
   platform::ui::Application* application_ = nullptr;  // attached to, not owned
   shell::FrontEndLogging logging_;
   std::unique_ptr<shell::VApplicationLogging> applicationLogging_;
-  LateWindows windows_;
   LateCatalogue catalogue_;
   LateRegistryCatalogue registryCatalogue_;
   LateResourceWindows resourceWindows_;

@@ -49,7 +49,7 @@ class LaterParts {
   // The about window's label that logging is on, shown while the tracing
   // object runs (after step 14).
   virtual void showLoggingEnabledField() {}
-  // The window registry's hook (made at step 13, called after every change
+  // The window registry's hook (made at step 7, called after every change
   // of the work area): the main toolbar back into its corner.
   virtual void positionMainToolbar() {}
   virtual void makeFavourites() {}

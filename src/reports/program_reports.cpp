@@ -259,6 +259,12 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
   // The report windows are made at start-up: the program's strings are read
   // once, here, before any window asks for them.
   frontend::SetMainStrings(frontend::ReadMainStrings(frontend::MainStringsFile()));
+  registerVersionReports();
+  registerSearchReports();
+  registerGuideAndPageReports();
+}
+
+void ProgramReports::registerVersionReports() {
   registerReportClass(
       "VParallelBibleVersionsController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                                              const shell::VVestamarParameters& parameters, int windowType) {
@@ -282,6 +288,9 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
         return std::make_shared<VPassageInAllVersionsController>(
             reports.makeServices(), ProgramParallelVersionsServices(), std::move(report), parameters, windowType);
       });
+}
+
+void ProgramReports::registerSearchReports() {
   registerReportClass("VSearchResultsReportController",
                       [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                          const shell::VVestamarParameters& parameters, int windowType) {
@@ -314,6 +323,9 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                         window->loadPage();
                         return window;
                       });
+}
+
+void ProgramReports::registerGuideAndPageReports() {
   registerReportClass("VPassageGuideController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                                                     const shell::VVestamarParameters& parameters, int windowType) {
     auto window = std::make_shared<VPassageGuideController>(reports.makeServices(), ProgramPassageGuideServices(),

@@ -91,6 +91,11 @@ class ProgramReports final : public Reports {
   platform::NotificationCenter& notifications() { return notifications_; }
 
  private:
+  // The report classes by kind: the parallel versions, the searches and
+  // the bibliography, then the guides and the pages.
+  void registerVersionReports();
+  void registerSearchReports();
+  void registerGuideAndPageReports();
   platform::ui::Toolkit& toolkit_;
   // Written by windows that keep their frames.
   platform::UserDefaults& defaults_;

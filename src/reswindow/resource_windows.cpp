@@ -52,6 +52,95 @@ class InstalledRecord final : public resource_window::InstalledResource {
   XmlDom::XmlDocument metadata_;
 };
 
+// The window registry's look-ups, through the registered delegate.
+void WireRegistryLookups(ResourceControllerServices& services) {
+  services.frameRectForWindow = [](int type) {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->frameRectForWindow(type) : platform::ViewRect{100, 100, 700, 600};
+  };
+  services.resourceControllerForName = [](const std::string& key) -> ResourceController* {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->resourceControllerForName(key) : nullptr;
+  };
+  services.resourceControllerWithLinkSet = [](const std::string& linkSet) -> ResourceController* {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->resourceControllerWithLinkSet(linkSet) : nullptr;
+  };
+  services.removeWindowController = [](const std::string& key) {
+    if (shell::AppController* delegate = Delegate()) delegate->removeWindowController(key);
+  };
+  services.openResourceIDs = []() -> std::vector<std::string> {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->listOfOpenResourceIDs() : std::vector<std::string>{};
+  };
+}
+
+// The catalogue's answers and resource objects.
+void WireCatalogue(ResourceControllerServices& services) {
+  services.metadataXML = [](const std::string& resourceID) {
+    shell::ResourceManager* catalogue = Catalogue();
+    shell::ResourceRef entry = catalogue != nullptr ? catalogue->resourceForResourceID(resourceID) : nullptr;
+    return entry ? entry->metadataXML() : std::string();
+  };
+  services.isBibleResource = [](const std::string& resourceID) {
+    shell::ResourceManager* catalogue = Catalogue();
+    return catalogue != nullptr && catalogue->isBibleResource(resourceID);
+  };
+  // The view's "Resource": the catalogue's resource object for pages.
+  services.resourceScriptObject = [](const std::string& resourceID) -> std::shared_ptr<platform::ScriptHostObject> {
+    shell::ResourceManager* catalogue = Catalogue();
+    return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
+  };
+  // The view's "TextRanges": ranges over resource objects of the catalogue.
+  services.makeViewTextRanges = [](VResourceController& window) -> std::shared_ptr<platform::ScriptHostObject> {
+    return std::make_shared<VResourceControlTextRanges>(window.weak_from_this(), [](const std::string& resourceID) {
+      shell::ResourceManager* catalogue = Catalogue();
+      return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
+    });
+  };
+  services.installedResourceIDs = []() -> std::vector<std::string> {
+    std::vector<std::string> ids;
+    if (shell::ResourceManager* catalogue = Catalogue()) {
+      for (const shell::ResourceRef& entry : catalogue->installedResources()) {
+        if (entry) ids.push_back(entry->resourceID());
+      }
+    }
+    return ids;
+  };
+}
+
+// Commands, menus, searches and the shell's and reports' parts, through their registrations.
+void WireCommands(ResourceControllerServices& services) {
+  services.executeCommandString = [](const std::string& command) {
+    if (frontend::isRegistered<shell::CommandExecutor>())
+      frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
+  };
+  services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
+    return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;
+  };
+  // The page shown in place of the text: the reports' swap.
+  services.makeSubstitutePage = [](VResourceController& window) -> std::unique_ptr<SubstitutePage> {
+    if (!frontend::isRegistered<reports::Reports>()) return nullptr;
+    return frontend::implementation<reports::Reports>().makeSubstitutePage(window);
+  };
+  services.executeCommand = [](const shell::VVestamarParameters& command) {
+    if (frontend::isRegistered<shell::CommandExecutor>())
+      frontend::implementation<shell::CommandExecutor>().executeCommand(command);
+  };
+  services.openSearchWithSearchTerm = [](const std::string& query) {
+    if (frontend::isRegistered<shell::MainMenu>())
+      frontend::implementation<shell::MainMenu>().openSearchWithSearchTerm(query);
+  };
+  services.openPreferences = [](const std::string& pane, const std::string& dataTypeTitle) {
+    if (frontend::isRegistered<shell::MainMenu>())
+      frontend::implementation<shell::MainMenu>().openPreferences(pane, dataTypeTitle);
+  };
+  services.searchResources = [](const std::string& query, const std::vector<std::string>& resourceIDs) {
+    return frontend::isRegistered<searchui::SearchWindows>() &&
+           frontend::implementation<searchui::SearchWindows>().searchResources(query, resourceIDs);
+  };
+}
+
 }  // namespace
 
 // The catalogue's entries as the engine resources ask for them, parsed once
@@ -86,34 +175,6 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
   services.toolkit = &toolkit_;
   services.defaults = &defaults_;
   services.notifications = &notifications_;
-  services.frameRectForWindow = [](int type) {
-    shell::AppController* delegate = Delegate();
-    return delegate != nullptr ? delegate->frameRectForWindow(type) : platform::ViewRect{100, 100, 700, 600};
-  };
-  services.resourceControllerForName = [](const std::string& key) -> ResourceController* {
-    shell::AppController* delegate = Delegate();
-    return delegate != nullptr ? delegate->resourceControllerForName(key) : nullptr;
-  };
-  services.resourceControllerWithLinkSet = [](const std::string& linkSet) -> ResourceController* {
-    shell::AppController* delegate = Delegate();
-    return delegate != nullptr ? delegate->resourceControllerWithLinkSet(linkSet) : nullptr;
-  };
-  services.removeWindowController = [](const std::string& key) {
-    if (shell::AppController* delegate = Delegate()) delegate->removeWindowController(key);
-  };
-  services.metadataXML = [](const std::string& resourceID) {
-    shell::ResourceManager* catalogue = Catalogue();
-    shell::ResourceRef entry = catalogue != nullptr ? catalogue->resourceForResourceID(resourceID) : nullptr;
-    return entry ? entry->metadataXML() : std::string();
-  };
-  services.isBibleResource = [](const std::string& resourceID) {
-    shell::ResourceManager* catalogue = Catalogue();
-    return catalogue != nullptr && catalogue->isBibleResource(resourceID);
-  };
-  services.executeCommandString = [](const std::string& command) {
-    if (frontend::isRegistered<shell::CommandExecutor>())
-      frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
-  };
   Records* records = records_.get();
   services.resourceServices = [records, this] {
     CKardoResourceServices resource;
@@ -121,24 +182,9 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     resource.defaults = &defaults_;
     return resource;
   };
-  // The view's "Resource": the catalogue's resource object for pages.
-  services.resourceScriptObject = [](const std::string& resourceID) -> std::shared_ptr<platform::ScriptHostObject> {
-    shell::ResourceManager* catalogue = Catalogue();
-    return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
-  };
-  // The view's "TextRanges": ranges over resource objects of the catalogue.
-  services.makeViewTextRanges = [](VResourceController& window) -> std::shared_ptr<platform::ScriptHostObject> {
-    return std::make_shared<VResourceControlTextRanges>(window.weak_from_this(), [](const std::string& resourceID) {
-      shell::ResourceManager* catalogue = Catalogue();
-      return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
-    });
-  };
   services.display.dataTypeManager = [] { return GetDataTypeManager(); };
   services.display.settings = displaySettings_.get();
   services.display.colours = displayColours_.get();
-  services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
-    return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;
-  };
   services.menuBar = menuBar_.get();
   services.setBookmark = [this](int tag, const std::string& title, const std::string& command) {
     if (places_.setBookmark) places_.setBookmark(tag, title, command);
@@ -147,45 +193,14 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     if (places_.addFavorite) places_.addFavorite(title, command);
   };
   services.makeContentsPane = MakeToolkitContentsPane;
-  // The page shown in place of the text: the reports' swap.
-  services.makeSubstitutePage = [](VResourceController& window) -> std::unique_ptr<SubstitutePage> {
-    if (!frontend::isRegistered<reports::Reports>()) return nullptr;
-    return frontend::implementation<reports::Reports>().makeSubstitutePage(window);
-  };
   platform::ui::Toolkit* toolkit = &toolkit_;
   services.makeInterlinearSheet = [toolkit](VResourceController& controller) {
     return MakeToolkitInterlinearSheet(*toolkit, controller);
   };
   services.applicationMenuTarget = [this]() -> platform::ui::MenuTarget* { return &applicationTarget_; };
-  services.executeCommand = [](const shell::VVestamarParameters& command) {
-    if (frontend::isRegistered<shell::CommandExecutor>())
-      frontend::implementation<shell::CommandExecutor>().executeCommand(command);
-  };
-  services.openSearchWithSearchTerm = [](const std::string& query) {
-    if (frontend::isRegistered<shell::MainMenu>())
-      frontend::implementation<shell::MainMenu>().openSearchWithSearchTerm(query);
-  };
-  services.openPreferences = [](const std::string& pane, const std::string& dataTypeTitle) {
-    if (frontend::isRegistered<shell::MainMenu>())
-      frontend::implementation<shell::MainMenu>().openPreferences(pane, dataTypeTitle);
-  };
-  services.searchResources = [](const std::string& query, const std::vector<std::string>& resourceIDs) {
-    return frontend::isRegistered<searchui::SearchWindows>() &&
-           frontend::implementation<searchui::SearchWindows>().searchResources(query, resourceIDs);
-  };
-  services.openResourceIDs = []() -> std::vector<std::string> {
-    shell::AppController* delegate = Delegate();
-    return delegate != nullptr ? delegate->listOfOpenResourceIDs() : std::vector<std::string>{};
-  };
-  services.installedResourceIDs = []() -> std::vector<std::string> {
-    std::vector<std::string> ids;
-    if (shell::ResourceManager* catalogue = Catalogue()) {
-      for (const shell::ResourceRef& entry : catalogue->installedResources()) {
-        if (entry) ids.push_back(entry->resourceID());
-      }
-    }
-    return ids;
-  };
+  WireRegistryLookups(services);
+  WireCatalogue(services);
+  WireCommands(services);
   return MakeResourceController(std::move(services));
 }
 

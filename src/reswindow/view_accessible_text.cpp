@@ -8,6 +8,7 @@
 #include "layout/article/para_list.h"
 #include "layout/base/copy_sink.h"
 #include "layout/display/fedit.h"
+#include "layout/title/parsed_references.h"
 #include "layout/title/title.h"
 
 namespace reswindow {
@@ -20,6 +21,10 @@ class PlainTextSink final : public ICopySink {
 
   std::uint32_t GetFlags() const override { return CD_UNICODE | CD_NO_FOOTNOTES; }
   ITitle* GetTitle() const override { return title_; }
+  std::vector<HvrUtil::ParsedReference> ReadRunReferences(CRun& run, RunReferenceKind kind,
+                                                          std::u16string_view options = {}) override {
+    return HvrUtil::ReadRunReferences(GetTitle(), run, kind, options);
+  }
   void WriteBytes(const char* text, std::int32_t length) override {
     if (text == nullptr) return;
     const std::size_t count = length < 0 ? std::char_traits<char>::length(text) : static_cast<std::size_t>(length);

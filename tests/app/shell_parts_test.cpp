@@ -271,7 +271,7 @@ TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
   EXPECT_NE(log.text().find("Unhandled command: nosuchverb|x=1"), std::string::npos);
 }
 
-// The work area as start-up wires it: the window registry of step 13 moves
+// The work area as start-up wires it: the window registry of step 7 moves
 // the main toolbar back into the top-right corner after every change, a
 // window that follows the registry's notification (a report window) scales
 // when a panel only changes the height and is placed anew when a side panel
@@ -282,7 +282,8 @@ TEST_F(ShellPartsTest, TheToolbarAndTheWindowsFollowTheWorkArea) {
   defaults.set("MainToolbarVisible", "YES");
   defaults.set("AutomaticallyArrangeWindows", "YES");
   start();
-  shell::AppController& windows = controller_->windows();
+  ASSERT_NE(controller_->windows(), nullptr);
+  shell::AppController& windows = *controller_->windows();
   platform::ViewRect report = windows.frameRectForWindow(4);  // the top-right quarter
   ASSERT_EQ(report, (platform::ViewRect{640, 520, 640, 480}));
   int notified = 0;

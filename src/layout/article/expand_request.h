@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class IRunReferences;
 class ITitle;
 
 struct ExpandRequest {
@@ -25,4 +26,7 @@ struct ExpandRequest {
   std::int32_t reserved1 = -1;
   std::int32_t reserved2 = 0;
   ITitle* title = nullptr;
+  // Reads the runs' references for the inline and interlinear values (the
+  // display window hands down the title's parser); none: no values.
+  IRunReferences* references = nullptr;
 };

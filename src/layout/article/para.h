@@ -41,6 +41,7 @@ class CParaStyle;
 class CParaStyleTable;
 class CRun;
 class CCharRun;
+class IRunReferences;
 class ITitle;
 struct ExpandRequest;
 struct ParaBreakRecord;
@@ -373,8 +374,8 @@ class CPara : public CObject {
   // The verse number run for the reference, in the title's label format.
   std::unique_ptr<CRun> makeVerseLabel(ITitle* title, const refs::CExtRef& reference, std::uint16_t state);
   void undoVerseText(bool showHidden);
-  void insertInlineValues(ITitle* title);
-  void wrapInterlinearValues(ITitle* title);
+  void insertInlineValues(ITitle* title, IRunReferences* references);
+  void wrapInterlinearValues(ITitle* title, IRunReferences* references);
   void unwrapStacks();
   // Removes and deletes the runs whose state has any of the bits.
   void removeRuns(std::uint16_t state);

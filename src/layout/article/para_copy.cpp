@@ -21,7 +21,6 @@
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/char_run.h"
 #include "layout/style/para_style.h"
-#include "layout/title/parsed_references.h"
 #include "layout/winsys/window_view.h"
 #include "text/richtext/escape_xml.h"
 
@@ -264,9 +263,8 @@ void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, 
   const std::uint32_t flags = sink.GetFlags();
   ITitle* title = sink.GetTitle();
   if ((flags & CD_XREFS) != 0 && run.HasLink() && !IsStack(run)) {
-    HvrUtil::ParsedReferences parser = HvrUtil::ParsedReferences::ForTitle(title);
-    parser.ParseRun(const_cast<CRun*>(&run));
-    for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
+    for (const HvrUtil::ParsedReference& reference :
+         sink.ReadRunReferences(const_cast<CRun&>(run), RunReferenceKind::kLinks)) {
       ustring open(u"<span");
       if ((flags & CD_FIELDS) != 0) {
         const ustring names = reference.GetFieldNames(title);

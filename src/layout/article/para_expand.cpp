@@ -15,6 +15,7 @@
 #include "core/interfaces/unknown.h"
 #include "layout/article/expand_request.h"
 #include "layout/article/para.h"
+#include "layout/base/run_references.h"
 #include "layout/base/title_interface.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
@@ -27,7 +28,6 @@
 #include "layout/runs/mark_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
-#include "layout/title/parsed_references.h"
 #include "refs/ref/ext_ref.h"
 #include "text/langtable/language_list.h"
 
@@ -62,12 +62,11 @@ ValueKind KindOf(const unicode::ustring& type) {
 }
 
 // The references of the three value types in a run's links.
-std::vector<HvrUtil::ParsedReference> ValuesOf(CRun& run, ITitle* title) {
-  HvrUtil::ParsedReferences parser = HvrUtil::ParsedReferences::ForTitle(title);
-  parser.SetOptionsFromText(u"data-type=strongs+g strongs+h tvm");
-  parser.ParseRun(&run);
+std::vector<HvrUtil::ParsedReference> ValuesOf(CRun& run, IRunReferences* references) {
   std::vector<HvrUtil::ParsedReference> values;
-  for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
+  if (references == nullptr) return values;
+  for (const HvrUtil::ParsedReference& reference :
+       references->ReadRunReferences(run, RunReferenceKind::kLinks, u"data-type=strongs+g strongs+h tvm")) {
     if (KindOf(reference.type) != ValueKind::kOther && reference.HasReferenceText()) values.push_back(reference);
   }
   return values;
@@ -169,9 +168,9 @@ void CPara::Expand(const ExpandRequest& request) {
     undoVerseText(options == ExpandRequest::kUndoAll);
   }
   if (options == ExpandRequest::kRemoveOnRequest) removeRuns(CRun::kOutputOnRequest);
-  if ((options & ExpandRequest::kInlineValues) != 0) insertInlineValues(request.title);
+  if ((options & ExpandRequest::kInlineValues) != 0) insertInlineValues(request.title, request.references);
   if (options == ExpandRequest::kRemoveInline) removeRuns(CRun::kNotIndexed);
-  if ((options & ExpandRequest::kInterlinearValues) != 0) wrapInterlinearValues(request.title);
+  if ((options & ExpandRequest::kInterlinearValues) != 0) wrapInterlinearValues(request.title, request.references);
   if (options == ExpandRequest::kUnwrapStacks) unwrapStacks();
 
   if (options != 0) ResetBreakInfo();
@@ -344,14 +343,14 @@ void CPara::undoVerseText(bool showHidden) {
   }
 }
 
-void CPara::insertInlineValues(ITitle* title) {
+void CPara::insertInlineValues(ITitle* title, IRunReferences* references) {
   for (std::size_t i = 0; i < m_runs.size(); ++i) {
     CRun& run = *m_runs[i];
     if (run.GetObjectType() != MFCObjectType::CharRun || !run.HasLink() ||
         (run.GetState() & CRun::kInsertedValue) != 0 || static_cast<const CCharRun&>(run).IsSplit()) {
       continue;
     }
-    const std::vector<HvrUtil::ParsedReference> values = ValuesOf(run, title);
+    const std::vector<HvrUtil::ParsedReference> values = ValuesOf(run, references);
     const std::int32_t markup = run.GetMarkupIndex();
     std::size_t after = i;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -373,7 +372,7 @@ void CPara::insertInlineValues(ITitle* title) {
   }
 }
 
-void CPara::wrapInterlinearValues(ITitle* title) {
+void CPara::wrapInterlinearValues(ITitle* title, IRunReferences* references) {
   if (title == nullptr) return;
   CInterlinearData* data = title->GetInterlinearData(false);
   if (data != nullptr && (data->GetFlags() & CInterlinearData::kMadeByDisplay) == 0) return;
@@ -402,7 +401,7 @@ void CPara::wrapInterlinearValues(ITitle* title) {
         (run.GetState() & CRun::kInsertedValue) != 0) {
       continue;
     }
-    const std::vector<HvrUtil::ParsedReference> values = ValuesOf(run, title);
+    const std::vector<HvrUtil::ParsedReference> values = ValuesOf(run, references);
     if (values.empty()) continue;
     const std::int32_t markup = run.GetMarkupIndex();
     auto stack = std::make_unique<CInterlinearRun>(title, CInterlinearRun::kSegmentType);

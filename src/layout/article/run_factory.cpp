@@ -108,7 +108,7 @@ std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, CFormatList
           LogMessage(kLogInfo, "BrenkMessage", "No internal Interlinear Data. Returning NULL CRun pointer.");
         return nullptr;
       }
-      auto stack = std::make_unique<CInterlinearRun>(file, formats, title, type);
+      auto stack = std::make_unique<CInterlinearRun>(file, formats, title, type, CreateComponentRun);
       stack->SetState(state);
       return stack;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "layout/base/run_references.h"
+
 namespace platform {
 class View;
 }
@@ -52,7 +54,9 @@ inline constexpr std::uint32_t CD_SKIP_ATTRIBUTED = 0x40000000;
 // Either HTML form.
 inline constexpr std::uint32_t CD_ANY_HTML = CD_HTML | CD_HTML_UNICODE;
 
-class ICopySink {
+// A sink also reads the references of the runs it is given, through the
+// parser over its title (HvrUtil::ReadRunReferences).
+class ICopySink : public IRunReferences {
  public:
   virtual ~ICopySink() = default;
 

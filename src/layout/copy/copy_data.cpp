@@ -8,6 +8,7 @@
 #include "core/unicode/utf8.h"
 #include "layout/format/format_list.h"
 #include "layout/style/para_style_table.h"
+#include "layout/title/parsed_references.h"
 #include "layout/title/title.h"
 #include "text/richtext/render_rich_text.h"
 
@@ -36,6 +37,11 @@ CCopyData::CCopyData(std::uint32_t flags, CTitle* title, CFEdit* window, CopyGro
 CCopyData::~CCopyData() { SetCitation(nullptr, false); }
 
 ITitle* CCopyData::GetTitle() const { return m_pTitle; }
+
+std::vector<HvrUtil::ParsedReference> CCopyData::ReadRunReferences(CRun& run, RunReferenceKind kind,
+                                                                   std::u16string_view options) {
+  return HvrUtil::ReadRunReferences(m_pTitle, run, kind, options);
+}
 
 void CCopyData::SetCitation(const char16_t* citation, bool owned) {
   m_ownedCitation.reset(owned ? citation : nullptr);

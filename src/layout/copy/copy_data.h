@@ -80,6 +80,8 @@ class CCopyData : public CObject, public ICopySink, public RtfTableSink {
   // --- Writing ---
   std::uint32_t GetFlags() const override { return m_dwFlags; }
   ITitle* GetTitle() const override;
+  std::vector<HvrUtil::ParsedReference> ReadRunReferences(CRun& run, RunReferenceKind kind,
+                                                          std::u16string_view options = {}) override;
   CTitle* GetCopiedTitle() const { return m_pTitle; }
   CFEdit* GetWindow() const { return m_pWnd; }
   std::uint16_t GetNoteMode() const { return m_wNoteMode; }

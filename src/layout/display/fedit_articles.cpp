@@ -21,6 +21,7 @@
 #include "layout/format/format_list.h"
 #include "layout/hotspot/hot_spot.h"
 #include "layout/interlinear/interlinear_data.h"
+#include "layout/title/parsed_references.h"
 #include "layout/title/title.h"
 #include "text/mlstring/mlstring.h"
 
@@ -118,7 +119,9 @@ bool CFEdit::ReplaceLoadedArticles(std::uint32_t article, bool bodyOnly, std::st
 
 void CFEdit::PrepareArticleList(CParaList& list) {
   list.SetZoom(formatList_ != nullptr ? formatList_->GetZoom() : 100);
-  if (displayOptions_ != 0) list.Expand(ExpandRequest{static_cast<std::uint32_t>(displayOptions_), -1, 0, title_});
+  if (displayOptions_ == 0) return;
+  HvrUtil::TitleRunReferences references(title_);
+  list.Expand(ExpandRequest{static_cast<std::uint32_t>(displayOptions_), -1, 0, title_, &references});
 }
 
 void CFEdit::LayOutArticle(CParaList* header, CParaList* body) {
@@ -553,6 +556,9 @@ void CFEdit::ApplyDisplayRecord(const ExpandRequest& record) {
   const Kept end = keep(selEnd_);
   ExpandRequest request = record;
   if (request.title == nullptr) request.title = title_;
+  // The values' references as the title's parser reads them.
+  HvrUtil::TitleRunReferences references(request.title);
+  if (request.references == nullptr) request.references = &references;
   if (headerList_ != nullptr) headerList_->Expand(request);
   bodyList_->Expand(request);
   SetZoom(formatList_ != nullptr ? formatList_->GetZoom() : 100);

@@ -66,7 +66,11 @@ class CInterlinearRun : public CRun {
   };
 
   // Reads a record of the type; `formats` is the title's format table.
-  CInterlinearRun(input::File& file, CFormatList* formats, ITitle* title, std::uint16_t type);
+  // Reads one component run of a stack, as the run factory does; null for a
+  // record it skips.
+  using ComponentRunReader = std::unique_ptr<CRun> (*)(input::File& file, CFormatList* formats, ITitle* title);
+  CInterlinearRun(input::File& file, CFormatList* formats, ITitle* title, std::uint16_t type,
+                  ComponentRunReader readRun);
   // An empty stack.
   CInterlinearRun(ITitle* title, std::uint16_t type);
   ~CInterlinearRun() override;
@@ -144,8 +148,8 @@ class CInterlinearRun : public CRun {
     std::int32_t width = 0;
   };
 
-  void readPacked(input::File& file, CFormatList* formats);
-  void readLines(input::File& file, CFormatList* formats);
+  void readPacked(input::File& file, CFormatList* formats, ComponentRunReader readRun);
+  void readLines(input::File& file, CFormatList* formats, ComponentRunReader readRun);
   void readPackedValues(const std::vector<char>& values);
   void readSegments(input::File& file, LineEntry& line);
   void dropLineFormat(std::int32_t line);

@@ -7,7 +7,6 @@
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/article_record_error.h"
 #include "layout/runs/char_run.h"
-#include "layout/article/run_factory.h"
 #include "layout/base/title_interface.h"
 #include "text/lstring/lstring.h"
 
@@ -40,12 +39,13 @@ bool HasAnyLink(const CRun& run) {
 
 }  // namespace
 
-CInterlinearRun::CInterlinearRun(input::File& file, CFormatList* formats, ITitle* title, std::uint16_t type)
+CInterlinearRun::CInterlinearRun(input::File& file, CFormatList* formats, ITitle* title, std::uint16_t type,
+                                 ComponentRunReader readRun)
     : title_(title), data_(title != nullptr ? title->GetInterlinearData(false) : nullptr), recordType_(type) {
   if (type == kPackedType) {
-    readPacked(file, formats);
+    readPacked(file, formats, readRun);
   } else if (type == kLineMaskType || type == kSegmentType) {
-    readLines(file, formats);
+    readLines(file, formats, readRun);
   }
 }
 
@@ -54,7 +54,7 @@ void CInterlinearRun::dropLineFormat(std::int32_t line) {
   if (CInterlinearData::Line* description = data_->GetLine(line)) description->lineFormat = nullptr;
 }
 
-void CInterlinearRun::readPacked(input::File& file, CFormatList* formats) {
+void CInterlinearRun::readPacked(input::File& file, CFormatList* formats, ComponentRunReader readRun) {
   m_wFlags = input::ReadValue<std::uint16_t>(file);
   m_wState = 0;
   m_dwFields = 0;
@@ -63,7 +63,7 @@ void CInterlinearRun::readPacked(input::File& file, CFormatList* formats) {
   const std::int16_t count = ReadRunCount(file);
   std::int32_t line = 0;
   for (std::int16_t i = 0; i < count; ++i) {
-    std::unique_ptr<CRun> run = CreateComponentRun(file, formats, title_);
+    std::unique_ptr<CRun> run = readRun(file, formats, title_);
     if (run == nullptr) continue;
     placeRun(line, 0, std::move(run), true);
     dropLineFormat(line);
@@ -130,7 +130,7 @@ void CInterlinearRun::readPackedValues(const std::vector<char>& values) {
   m_wFlags = static_cast<std::uint16_t>((m_wFlags & ~kDropFlag) | kContentFlag);
 }
 
-void CInterlinearRun::readLines(input::File& file, CFormatList* formats) {
+void CInterlinearRun::readLines(input::File& file, CFormatList* formats, ComponentRunReader readRun) {
   std::uint16_t options = 0;
   if (recordType_ == kSegmentType) {
     ReadHeader(file);
@@ -169,7 +169,7 @@ void CInterlinearRun::readLines(input::File& file, CFormatList* formats) {
     const std::int16_t runs = ReadRunCount(file);
     LineEntry& line = lineAt(i);
     for (std::int16_t k = 0; k < runs; ++k) {
-      std::unique_ptr<CRun> run = CreateComponentRun(file, formats, title_);
+      std::unique_ptr<CRun> run = readRun(file, formats, title_);
       if (run == nullptr) continue;
       if ((run->GetFlags() & kMergeWithPrevious) != 0 && !line.runs.empty() &&
           line.runs.back()->GetObjectType() == MFCObjectType::CharRun &&

@@ -9,7 +9,6 @@
 #include "layout/base/copy_sink.h"
 #include "layout/base/title_interface.h"
 #include "layout/references/data_type_reference.h"
-#include "layout/title/parsed_references.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/ref/ext_ref.h"
 #include "refs/scr/ext_scr.h"
@@ -137,9 +136,7 @@ void CMarkRun::Copy(ICopySink& sink, std::int32_t start, std::int32_t count) {
     }
     case kScripture: {
       // Each reference the title's parser reads from the reference text.
-      HvrUtil::ParsedReferences parser = HvrUtil::ParsedReferences::ForTitle(sink.GetTitle());
-      parser.ParseMarkRun(this);
-      for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
+      for (const HvrUtil::ParsedReference& reference : sink.ReadRunReferences(*this, RunReferenceKind::kMark)) {
         sink.WriteMark(UnicodeRangeToUTF8(reference.GetDataType().view()).c_str(),
                        UnicodeRangeToUTF8(reference.GetTypedReference().view()).c_str());
       }

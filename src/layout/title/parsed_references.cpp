@@ -69,34 +69,21 @@ std::string Narrow(const unicode::ustring& text) {
 
 namespace HvrUtil {
 
-unicode::ustring ParsedReference::GetTypedReference() const {
-  unicode::ustring out(type);
-  out.push_back(u'.');
-  out.append(text);
-  return out;
-}
-
-unicode::ustring ParsedReference::GetFieldNames(ITitle* title) const {
-  unicode::ustring out;
-  for (const unicode::ustring& name : fieldNames) {
-    if (name.empty()) continue;
-    if (!out.empty()) out.push_back(u' ');
-    out.append(name);
-  }
-  if (title != nullptr && fieldBits != 0) {
-    std::string names;
-    title->GetFieldNames(fieldBits, names);
-    if (!names.empty()) {
-      if (!out.empty()) out.push_back(u' ');
-      out.append(unicode::ustring(names.c_str(), names.size()));
-    }
-  }
-  return out;
-}
-
 ParsedReferences::ParsedReferences(CTitle* title) : m_pTitle(title) {}
 
 ParsedReferences ParsedReferences::ForTitle(ITitle* title) { return ParsedReferences(dynamic_cast<CTitle*>(title)); }
+
+std::vector<ParsedReference> ReadRunReferences(ITitle* title, CRun& run, RunReferenceKind kind,
+                                               std::u16string_view options) {
+  ParsedReferences parser = ParsedReferences::ForTitle(title);
+  if (!options.empty()) parser.SetOptionsFromText(unicode::ustring(options.data(), options.size()));
+  if (kind == RunReferenceKind::kMark) {
+    parser.ParseMarkRun(&run);
+  } else {
+    parser.ParseRun(&run);
+  }
+  return parser.GetReferences();
+}
 
 void ParsedReferences::Reset() {
   references_.clear();

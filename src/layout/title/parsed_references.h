@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/unicode/ustring.h"
+#include "layout/base/parsed_reference.h"
+#include "layout/base/run_references.h"
 
 class CHotSpot;
 class CLString;
@@ -24,37 +26,6 @@ class ITitle;
 class NameValueMap;
 
 namespace HvrUtil {
-
-// One parsed reference.
-struct ParsedReference {
-  static constexpr std::uint32_t kNoSpan = 0xFFFFFFFFu;
-  static constexpr std::uint16_t kPrimary = 0x1;
-  static constexpr std::uint16_t kFromAnchor = 0x2;
-
-  unicode::ustring type;          // data-type name, e.g. "strongs+h"
-  unicode::ustring text;          // reference text in that data type
-  std::uint32_t start = kNoSpan;  // span of the code that produced it
-  std::uint32_t length = kNoSpan;
-  std::int16_t language = 0;  // -1 never primary, -2 always primary
-  std::uint16_t flags = 0;
-  std::uint32_t fieldBits = 0;
-  std::vector<unicode::ustring> fieldNames;
-
-  // type "." text, e.g. "strongs+h.7225".
-  unicode::ustring GetTypedReference() const;
-  const unicode::ustring& GetDataType() const { return type; }
-  const unicode::ustring& GetReferenceText() const { return text; }
-  bool HasReferenceText() const { return !text.empty(); }
-  bool IsPrimary() const { return (flags & kPrimary) != 0; }
-  bool IsLocal() const { return (flags & kFromAnchor) == 0; }
-  void GetSpan(std::uint32_t& outStart, std::uint32_t& outLength) const {
-    outStart = start;
-    outLength = length;
-  }
-  // The own field names joined by spaces, then the title's names of the
-  // field bits (when a title is given).
-  unicode::ustring GetFieldNames(ITitle* title) const;
-};
 
 class ParsedReferences {
  public:
@@ -157,6 +128,24 @@ class ParsedReferences {
 };
 
 // --- Free helpers ---
+
+// The references of a run read by the parser over `title` (as ForTitle),
+// `options` given through SetOptionsFromText when not empty.
+std::vector<ParsedReference> ReadRunReferences(ITitle* title, CRun& run, RunReferenceKind kind,
+                                               std::u16string_view options = {});
+
+// IRunReferences over a title known by its interface (may be null).
+class TitleRunReferences final : public IRunReferences {
+ public:
+  explicit TitleRunReferences(ITitle* title) : title_(title) {}
+  std::vector<ParsedReference> ReadRunReferences(CRun& run, RunReferenceKind kind,
+                                                 std::u16string_view options = {}) override {
+    return HvrUtil::ReadRunReferences(title_, run, kind, options);
+  }
+
+ private:
+  ITitle* title_;
+};
 
 // "strongs+h", "strongs+g", "gk+h", "gk+g", "tvm" and "louw", exactly.
 bool IsInlineNumberType(const unicode::ustring& dataType);

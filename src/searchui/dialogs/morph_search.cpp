@@ -174,6 +174,14 @@ void MergeTermList(std::vector<std::string>& list, std::vector<std::string>& key
 }
 
 VMorphBibleSearchController::VMorphBibleSearchController(MorphSearchServices services) : services_(services) {
+  buildWindow();
+  connectControls();
+  connectPickerPage();
+  restoreFrameAndSettings();
+  startWordListAndRanges();
+}
+
+void VMorphBibleSearchController::buildWindow() {
   window_ =
       services_.toolkit.makeWindow({"morphSearchPanel", "Morphological Search", {0, 0, kSize.width, kSize.height}});
   Layout picker = Layout::webView("morphWebView");
@@ -218,7 +226,9 @@ VMorphBibleSearchController::VMorphBibleSearchController(MorphSearchServices ser
   addToSearchButton_ = window_->control("addToSearchButton");
   searchButton_ = window_->control("searchButton");
   wordlistTable_ = window_->control("wordlistTable")->tableView();
+}
 
+void VMorphBibleSearchController::connectControls() {
   searchButton_->onClick = [this] { initiateSearch(); };
   searchButton_->makeDefaultButton();
   searchButton_->setEnabled(false);
@@ -247,7 +257,9 @@ VMorphBibleSearchController::VMorphBibleSearchController(MorphSearchServices ser
     cancelSearch();
     return session_ == nullptr;
   };
+}
 
+void VMorphBibleSearchController::connectPickerPage() {
   // The picker page: no context menu, no drags (the page host offers
   // neither), its alerts logged.
   if (web::PageHost* page = morphWebView_->pageHost()) {
@@ -264,7 +276,9 @@ VMorphBibleSearchController::VMorphBibleSearchController(MorphSearchServices ser
       if (LogLevelEnabled(kLogInfo)) LogMessage(kLogInfo, "SearchResults", "searchResults JS: %s", message.c_str());
     };
   }
+}
 
+void VMorphBibleSearchController::restoreFrameAndSettings() {
   const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
   if (!screens.empty()) {
     const platform::ViewRect area = screens.front().workArea;
@@ -290,7 +304,9 @@ VMorphBibleSearchController::VMorphBibleSearchController(MorphSearchServices ser
   previousSearches_ = std::make_unique<VPreviousSearchesController>(
       PreviousSearchesServices{services_.toolkit, services_.notifications, services_.help},
       previous != saved.end() ? PreviousSearchItemsFrom(previous->second) : std::vector<PreviousSearchItem>());
+}
 
+void VMorphBibleSearchController::startWordListAndRanges() {
   wordlistTable_->setDataSource(this);
   wordlistTable_->onSelectionChanged = [this] { wordListSelectionChanged(); };
   reInitWordList();

@@ -125,6 +125,14 @@ class VMorphBibleSearchController final : private SearchAgentDelegate, private p
   MorphSearchState queryState() const;
 
  private:
+  // The construction's steps: the window, its controls' actions, the picker
+  // page, the saved frame and settings, then the word list, the
+  // notifications and the ranges.
+  void buildWindow();
+  void connectControls();
+  void connectPickerPage();
+  void restoreFrameAndSettings();
+  void startWordListAndRanges();
   // SearchAgentDelegate: the terms of one resource.
   void searchAgentResultsForResource(SearchAgent& agent, const std::string& resourceID, std::int32_t count,
                                      std::int32_t hitCount, std::int32_t totalHits) override;

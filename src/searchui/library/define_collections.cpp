@@ -63,6 +63,14 @@ class VDefineCollectionsController::Table final : public platform::ui::TableData
 };
 
 VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices services) : services_(services) {
+  buildMainWindow();
+  buildSheet();
+  restoreArrangementAndFrame();
+  makeTables();
+  connectActions();
+}
+
+void VDefineCollectionsController::buildMainWindow() {
   mainWindow_ = services_.toolkit.makeWindow(
       {"defineCollectionsWindow", "Define Collections", {0, 0, kSize.width, kSize.height}});
   mainWindow_->setContent(Layout::box(
@@ -79,7 +87,9 @@ VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices
   collectionListTable_ = mainWindow_->control("collectionListTable")->tableView();
   collectionResourcesTable_ = mainWindow_->control("collectionResourcesTable")->tableView();
   mainWindow_->control("buttonSpace")->setSize({20, 0});
+}
 
+void VDefineCollectionsController::buildSheet() {
   // The add and remove buttons are arrows: a larger font reads better.
   Layout addButton = Layout::button("addButton", "\u2192");
   Layout removeButton = Layout::button("removeButton", "\u2190");
@@ -126,7 +136,9 @@ VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices
     table->setToolTipsWhereCut(true);
   arrangeByPopup_->setRows(ArrangementTitles());
   arrangeByPopup_->selectRow(kByTitle);
+}
 
+void VDefineCollectionsController::restoreArrangementAndFrame() {
   const platform::PropertyDictionary saved = services_.defaults.dictionaryValue(kDefineCollectionsDefault);
   const auto arrangeBy = saved.find("ArrangeBy");
   if (arrangeBy != saved.end() && arrangeBy->second.get<std::string>())
@@ -142,7 +154,9 @@ VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices
 
   okButton_->makeDefaultButton();
   okButton_->setToolTip(kUnnamedCollectionTip);
+}
 
+void VDefineCollectionsController::makeTables() {
   collectionList_ = std::make_unique<Table>(
       [this] { return static_cast<int>(services_.collections.userDefinedCollectionCount()); },
       [this](int row) {
@@ -164,7 +178,10 @@ VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices
   collectionResourcesTable_->setDataSource(collectionResources_.get());
   collectionListTable_->reloadData();
   collectionSelectionChanged();
+}
 
+void VDefineCollectionsController::connectActions() {
+  platform::ui::Window& sheet = sheet_->window();
   collectionListTable_->onSelectionChanged = [this] { collectionSelectionChanged(); };
   collectionListTable_->onDoubleAction = [this](int) { modifyCollection(); };
   collectionResourcesTable_->onDoubleAction = [this](int row) { openSelectedResource(row); };

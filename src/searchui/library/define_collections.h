@@ -64,6 +64,13 @@ class VDefineCollectionsController {
  private:
   class Table;
 
+  // The construction's steps: the window, the sheet, the saved arrangement
+  // and frame, the tables' sources, then the actions.
+  void buildMainWindow();
+  void buildSheet();
+  void restoreArrangementAndFrame();
+  void makeTables();
+  void connectActions();
   void openSheet(const std::string* modifiedName);
   void setUpOutlineViewDataSource();
   void addResourcesFromNode(const VResourceOutlineViewDataNode& node);

@@ -4,6 +4,7 @@
 
 #include "core/log/log.h"
 #include "core/unicode/wide_text.h"
+#include "core/util/describe_thrown.h"
 #include "core/xml/xml_exception.h"
 #include "searchui/query/advanced_query_text.h"
 #include "searchui/query/query_grammar.h"
@@ -53,11 +54,12 @@ XmlDom::XmlElement CQelAdvancedQueryParser::Parse(const char16_t* text) const {
     ConvertTopLevelSpans(root, query);
     return root;
   } catch (const QuerySyntaxError& error) {
-    LogMessage(kLogWarning, kFacility, "Query syntax error at byte %u: %s", error.offset(), error.what());
-  } catch (const XmlDom::XmlDomException& error) {
-    LogMessage(kLogError, kFacility, "Query parse tree not built: %s", error.what());
-  } catch (const XmlDom::InvalidCastException& error) {
-    LogMessage(kLogError, kFacility, "Query parse tree not built: %s", error.what());
+    LogMessage(kLogWarning, kFacility, "Query syntax error at byte %u: %s", error.offset(),
+               util::DescribeCurrentException().c_str());
+  } catch (const XmlDom::XmlDomException&) {
+    LogMessage(kLogError, kFacility, "Query parse tree not built: %s", util::DescribeCurrentException().c_str());
+  } catch (const XmlDom::InvalidCastException&) {
+    LogMessage(kLogError, kFacility, "Query parse tree not built: %s", util::DescribeCurrentException().c_str());
   }
   return {};
 }

@@ -7,6 +7,7 @@
 
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
+#include "core/util/describe_thrown.h"
 #include "core/xml/xml_exception.h"
 #include "searchui/query/advanced_query_parser.h"
 #include "searchui/query/advanced_query_text.h"
@@ -299,8 +300,8 @@ XmlDom::XmlElement CQelAdvancedQueryParser::Translate(const XmlDom::XmlElement& 
     if (copy.IsNull()) return {};
     document = copy;
     return TranslateQuery(document.GetDocumentElement(), language == nullptr ? "" : language, document);
-  } catch (const std::exception& error) {
-    LogMessage(kLogError, kFacility, "Query not translated: %s", error.what());
+  } catch (const std::exception&) {
+    LogMessage(kLogError, kFacility, "Query not translated: %s", util::DescribeCurrentException().c_str());
   }
   return {};
 }
@@ -317,8 +318,8 @@ std::string TranslateAdvancedQueryText(std::u16string_view text, const std::stri
     if (query.IsNull()) return {};
     const XmlDom::XmlString xml = query.GetXml();
     return xml.IsNull() ? std::string() : std::string(xml.chars());
-  } catch (const std::exception& error) {
-    LogMessage(kLogError, kFacility, "Query not translated: %s", error.what());
+  } catch (const std::exception&) {
+    LogMessage(kLogError, kFacility, "Query not translated: %s", util::DescribeCurrentException().c_str());
   }
   return {};
 }

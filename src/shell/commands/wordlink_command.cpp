@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/util/describe_thrown.h"
 #include "frontend/registry.h"
 #include "platform/main_thread.h"
 #include "shell/commands/application_state.h"
@@ -79,9 +80,9 @@ void VApplicationState::startWordLink(const VVestamarParameters& command, const 
       [this, command, reference, job = started.job, finished = started.finished, alive = alive_] {
         try {
           executeWordLinkOnThread(command, reference, job, alive);
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
           // Quitting: the main thread no longer takes calls.
-          VLogMessage(kLogWarning, "ExecuteCommand", std::string("WordLink result dropped: ") + error.what());
+          VLogMessage(kLogWarning, "ExecuteCommand", "WordLink result dropped: " + util::DescribeCurrentException());
         }
         job->finishJob(true);
         finished->store(true);

@@ -63,13 +63,20 @@ platform::ui::MenuTarget* AppMenus::frontTarget() {
 
 void AppMenus::runReport(const char* command) { services_.executor.executeCommandString(command); }
 
-void AppMenus::buildActions() {
-  WindowOpeners& open = services_.openers;
-  auto on = [this](const char* action, std::function<void(MenuEntry&)> act) { actions_[action] = std::move(act); };
-  auto simple = [&](const char* action, std::function<void()> act) {
-    on(action, [act = std::move(act)](MenuEntry&) { act(); });
-  };
+void AppMenus::on(const char* action, std::function<void(MenuEntry&)> act) { actions_[action] = std::move(act); }
 
+void AppMenus::simple(const char* action, std::function<void()> act) {
+  on(action, [act = std::move(act)](MenuEntry&) { act(); });
+}
+
+void AppMenus::buildActions() {
+  buildWindowActions();
+  buildReportAndSearchActions();
+  buildBookmarkActions();
+}
+
+void AppMenus::buildWindowActions() {
+  WindowOpeners& open = services_.openers;
   simple("openPreferencePane:", [&open] { open.openPreferences(); });
   simple("openInformationWindow:", [this] { openInformationWindow(); });
   simple("openInformationWindowContextual:", [this, &open] {
@@ -120,7 +127,9 @@ void AppMenus::buildActions() {
   simple("performActiveIndex:", [] {});
   simple("performSetLink:", [] {});
   simple("print:", [this] { print(); });
+}
 
+void AppMenus::buildReportAndSearchActions() {
   static const std::pair<const char*, const char*> kReports[] = {
       {"openBibliographyReportAction:", "report|name=Bibliography"},
       {"openEnglishmansConcordanceAction:", "report|name=ReportEnglishmans"},
@@ -145,7 +154,9 @@ void AppMenus::buildActions() {
   for (const auto& [action, language] : morphLanguages()) {
     simple(action.c_str(), [this, language = language] { openMorphBibleSearchForResource({}, language); });
   }
+}
 
+void AppMenus::buildBookmarkActions() {
   on("bookmarkAction:", [this](MenuEntry& sender) {
     BookmarkStore& store = services_.bookmarks != nullptr ? *services_.bookmarks : noBookmarks_;
     const std::string command = store.bookmarkCommand(sender.tag);

@@ -93,7 +93,14 @@ class AppMenus final : public platform::ui::MenuTarget, public MainMenu {
 
  private:
   using Action = void (AppMenus::*)(platform::ui::MenuEntry&);
+  // The actions by menu: the windows', the reports' and searches', the
+  // bookmarks' and favourites'.
   void buildActions();
+  void buildWindowActions();
+  void buildReportAndSearchActions();
+  void buildBookmarkActions();
+  void on(const char* action, std::function<void(platform::ui::MenuEntry&)> act);
+  void simple(const char* action, std::function<void()> act);
   void setSubmenu(const char* path, std::shared_ptr<platform::ui::Menu> menu);
   void setSubmenuKeepingPlaceholder(const char* path, std::shared_ptr<platform::ui::Menu>& saved,
                                     std::shared_ptr<platform::ui::Menu> menu);

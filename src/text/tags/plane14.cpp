@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "core/log/loglib.h"
+#include "core/util/describe_thrown.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ const unicode::ustring& cancelledCode() {
   return code;
 }
 
-void logOutOfMemory(const char* function, const std::bad_alloc& error) {
-  LOGLIB_EVENT("text", function << ": " << error.what());
+// Called only inside the catch block.
+void logOutOfMemory(const char* function) {
+  LOGLIB_EVENT("text", function << ": " << util::DescribeCurrentException());
 }
 
 void readTagged(const char16_t* tagged, unicode::ustring& text, std::vector<unicode::ustring>* languages) {
@@ -76,8 +78,8 @@ void Plane14UnicodeToPlainUnicode(const char16_t* tagged, unicode::ustring& text
   if (tagged == nullptr) return;
   try {
     readTagged(tagged, text, languages);
-  } catch (const std::bad_alloc& error) {
-    logOutOfMemory("Plane14UnicodeToPlainUnicode", error);
+  } catch (const std::bad_alloc&) {
+    logOutOfMemory("Plane14UnicodeToPlainUnicode");
   } catch (...) {
     // Nothing else is expected; what was read stands.
   }
@@ -130,8 +132,8 @@ void CPlane14String::GetPlane14(unicode::ustring& out) const {
       while (i < n && languages_[i] == code) out.push_back(units[i++]);
       plane14::AppendCancelTag(out);
     }
-  } catch (const std::bad_alloc& error) {
-    logOutOfMemory("GetPlane14", error);
+  } catch (const std::bad_alloc&) {
+    logOutOfMemory("GetPlane14");
   } catch (...) {
     // Nothing else is expected; what was appended stands.
   }

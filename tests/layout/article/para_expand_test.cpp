@@ -22,6 +22,7 @@
 #include "layout/runs/char_run.h"
 #include "layout/runs/mark_run.h"
 #include "layout/style/para_style.h"
+#include "layout/title/parsed_references.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/device.h"
@@ -129,9 +130,11 @@ class ParaExpand : public refs::testing::ReferenceDataTest {
     para().Add(std::move(run));
   }
   void Expand(std::uint32_t options) {
+    HvrUtil::TitleRunReferences references(&title);
     ExpandRequest request;
     request.options = options;
     request.title = &title;
+    request.references = &references;
     para().Expand(request);
   }
   // The index positions of the paragraph's marks.

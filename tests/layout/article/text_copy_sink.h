@@ -11,6 +11,7 @@
 
 #include "core/unicode/utf8.h"
 #include "layout/base/copy_sink.h"
+#include "layout/title/parsed_references.h"
 #include "refs/ref/ext_ref.h"
 
 namespace layout_testing {
@@ -21,6 +22,10 @@ class TextCopySink : public ICopySink {
 
   std::uint32_t GetFlags() const override { return flags_; }
   ITitle* GetTitle() const override { return title_; }
+  std::vector<HvrUtil::ParsedReference> ReadRunReferences(CRun& run, RunReferenceKind kind,
+                                                          std::u16string_view options = {}) override {
+    return HvrUtil::ReadRunReferences(GetTitle(), run, kind, options);
+  }
   void WriteBytes(const char* text, std::int32_t length) override { out.append(bytes(text, length)); }
   void WriteText(const char16_t* text, std::int32_t length) override { out.append(utf8(text, length)); }
   void WriteParagraphBreak(const char16_t* text, std::int32_t length) override { out.append(utf8(text, length)); }

@@ -15,6 +15,7 @@
 #include "layout/base/copy_sink.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/base/title_interface.h"
+#include "layout/title/parsed_references.h"
 #include "refs/ref/ext_ref.h"
 
 namespace layout_testing {
@@ -81,6 +82,10 @@ class RecordingSink : public ICopySink {
 
   std::uint32_t GetFlags() const override { return flags; }
   ITitle* GetTitle() const override { return title; }
+  std::vector<HvrUtil::ParsedReference> ReadRunReferences(CRun& run, RunReferenceKind kind,
+                                                          std::u16string_view options = {}) override {
+    return HvrUtil::ReadRunReferences(GetTitle(), run, kind, options);
+  }
   void WriteBytes(const char* text, std::int32_t length) override { add('B', narrow(text, length)); }
   void WriteText(const char16_t* text, std::int32_t length) override {
     add('T', narrow(text, length));
