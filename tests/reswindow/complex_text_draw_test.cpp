@@ -290,8 +290,8 @@ TEST_F(ComplexTextDrawTest, PointedHebrewLineGolden) {
 
 TEST_F(ComplexTextDrawTest, SyriacLineGolden) {
   const auto font = Font("Noto Sans Syriac", 24);
-  if (font == nullptr || font->family().find("Syriac") == std::string::npos)
-    GTEST_SKIP() << "no Syriac font (Debian's fonts-noto-core)";
+  ASSERT_TRUE(font != nullptr && font->family().find("Syriac") != std::string::npos)
+      << "no Syriac font: scripts/install-deps installs Debian's fonts-noto-core";
   auto view = View(300, 44);
   view->selectFont(font.get());
   view->setLanguage(1114);
