@@ -2,11 +2,12 @@
 // files name: bytes "search text NUL ID NUL ID NUL ID" through the builder the
 // search dialog and the search gadget share. Either no search starts (a null
 // document) or the document is well-formed, names each ID once in its range
-// as the range parser reads it (an ID that is not UTF-8 text left out), and
+// as the range parser reads it (an ID a document cannot hold left out), and
 // is a query of results the engine's reader accepts over the builder's toy
 // index.
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "search/range/search_range_parser.h"
 #include "searchindex/query/query.h"
 #include "searchindex/query/query_document.h"
+#include "searchui/dialogs/morph_query.h"
 #include "searchui/query_document_builder.h"
 
 namespace {
@@ -91,10 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   KardoRes::CSearchRangeParserImpl range;
   range.ParseRange(reread.GetDocumentElement());
-  std::size_t named = 0;
-  // An ID that is not UTF-8 text names no resource (the builder leaves it out).
-  for (const std::string& id : ids) named += !id.empty() && unicode::Utf8(unicode::Utf16(id)) == id ? 1 : 0;
-  if (range.Resources().size() > ids.size() || range.Resources().size() < named) Fail("Range lost or gained", kept);
+  // The range names exactly the IDs given that a document can hold, each as
+  // written; the others are left out.
+  std::set<std::string> named;
+  for (const std::string& id : ids)
+    if (!id.empty() && searchui::IsResourceIdADocumentHolds(id)) named.insert(id);
+  std::set<std::string> read;
+  for (const KardoRes::RangeEntry& entry : range.Resources()) {
+    std::string id = UnicodeRangeToUTF8(entry.identifier.view());
+    if (!id.empty()) read.insert(std::move(id));
+  }
+  if (read != named) Fail("Range lost or gained", kept);
 
   SearchUtil::CQuery query(&toy.index.manager);
   const std::uint32_t mode = SearchUtil::ParseXmlQuery(query, reread.GetDocumentElement(), nullptr, XmlDom::XmlNode());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "core/datatypes/data_type_reference.h"
 #include "core/log/log.h"
@@ -110,8 +111,10 @@ XmlDom::XmlElement BuildSearchQuery(std::string_view searchText, std::vector<std
 
   std::sort(resourceIDs.begin(), resourceIDs.end(), LessIgnoringCase);
   std::string resources;
-  for (const std::string& resourceID : resourceIDs)
-    resources += MorphQueryBuilder::createSearchRangeFromResourceID(resourceID);
+  std::set<std::string_view> named;
+  for (const std::string& resourceID : resourceIDs) {
+    if (named.insert(resourceID).second) resources += MorphQueryBuilder::createSearchRangeFromResourceID(resourceID);
+  }
   std::string range = "<range>" + resources + "</range>";
   if (!options.bibleRange.empty() && options.bibleRange != WholeBibleRange()) {
     range = std::string("<range") + (options.applyRangeToResult ? " apply-to=\"result\"" : "") + "><reference ref=\"" +

@@ -115,10 +115,12 @@ TEST_F(QueryDocumentBuilderTest, MarkupInTextAndIdsIsEscaped) {
   EXPECT_EQ(root.FindChildElement("range").SelectNodes("resource").GetLength(), 3u);
 }
 
-// An ID whose bytes are not UTF-8 text lost them on the way into the
-// document: "\xd8" became an empty ID and "A\xffB" another resource's.
-TEST_F(QueryDocumentBuilderTest, AnIdThatIsNotUtf8TextIsLeftOutAndTheRestSearched) {
-  const std::vector<std::string> ids = {"VM:KJV", "\xd8", "VM:A\xff" "B", "VM:\xc3\xa9t\xc3\xa9"};
+// An ID the document cannot hold as written lost its bytes on the way in:
+// "\xd8" became an empty ID, "A\xffB" another resource's, a control
+// character U+FFFD (two such IDs one resource). An ID given twice is named
+// once.
+TEST_F(QueryDocumentBuilderTest, EachIdIsNamedOnceAndOneTheDocumentCannotHoldIsLeftOut) {
+  const std::vector<std::string> ids = {"VM:KJV", "\xd8", "VM:A\xff" "B", "VM:\xc3\xa9t\xc3\xa9", "VM:KJV", "\x02", "VM:\tX"};
   const XmlDom::XmlElement root = BuildBasicSearchQuery("love", ids);
   ASSERT_FALSE(root.IsNull());
   EXPECT_EQ(RangeResources(root), (std::vector<std::string>{"VM:KJV", "VM:\xc3\xa9t\xc3\xa9"}));

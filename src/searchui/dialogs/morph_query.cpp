@@ -224,12 +224,21 @@ std::string MorphQueryBuilder::getActiveResourceFilter() const {
   return createSearchRangeFromResourceID(std::string_view(state_.selectedTarget).substr(colon + 1));
 }
 
+bool IsResourceIdADocumentHolds(std::string_view resourceID) {
+  const std::u16string units = unicode::Utf16(resourceID);
+  if (unicode::Utf8(units) != resourceID) return false;
+  return std::none_of(units.begin(), units.end(),
+                      [](char16_t unit) { return unit < 0x20 || unit == 0xFFFE || unit == 0xFFFF; });
+}
+
 std::string MorphQueryBuilder::createSearchRangeFromResourceID(std::string_view resourceID) {
-  // Bytes that are not UTF-8 text would be dropped on the way into the
-  // document, leaving an ID that names another resource or none.
-  if (unicode::Utf8(unicode::Utf16(resourceID)) != resourceID) {
+  // What the document cannot hold as written (bytes that are not UTF-8, a
+  // control character) would be dropped or replaced on the way in, leaving
+  // an ID that names another resource or none.
+  if (!IsResourceIdADocumentHolds(resourceID)) {
     if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, kFacility, "A resource ID of %zu bytes is not UTF-8 text; it is left out of the search",
+      LogMessage(kLogError, kFacility,
+                 "A resource ID of %zu bytes is not text a search document holds; it is left out of the search",
                  resourceID.size());
     return {};
   }

@@ -90,5 +90,8 @@ std::string FixLoneLanguageTerm(const std::string& queryXml);
 // special characters as entities, language-tag runs removed, characters XML
 // cannot hold as U+FFFD.
 std::string PrepareTextForXml(std::string_view text);
+// Whether a search document holds the ID as written: UTF-8 text without
+// control characters or the two noncharacters XML refuses.
+bool IsResourceIdADocumentHolds(std::string_view resourceID);
 
 }  // namespace searchui
