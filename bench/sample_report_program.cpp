@@ -1,3 +1,4 @@
+#include "lent_slots.h"
 #include "sample_report_program.h"
 
 #include <chrono>
@@ -137,9 +138,9 @@ class Program {
     later = std::make_unique<app::ShellParts>(*toolkit, *defaults, platform::Folders::systemData() / "MainToolbar",
                                               &notifications);
     programShell = std::make_unique<shell::ProgramShell>(*toolkit);
-    shellRegistered = std::make_unique<frontend::Registration<shell::Shell>>(*programShell);
+    shellRegistered = std::make_unique<bench_support::Lent<shell::Shell>>(*programShell);
     resourceWindows = std::make_unique<reswindow::ProgramResourceWindows>(*toolkit, *defaults, notifications);
-    resourceWindowsRegistered = std::make_unique<frontend::Registration<reswindow::ResourceWindows>>(*resourceWindows);
+    resourceWindowsRegistered = std::make_unique<bench_support::Lent<reswindow::ResourceWindows>>(*resourceWindows);
     reportWindows = std::make_unique<reports::ProgramReports>(*toolkit, *defaults, notifications);
     RegisterTimed<reports::VPassageGuideController>(*reportWindows, "VPassageGuideController",
                                                     &reports::ProgramPassageGuideServices);
@@ -151,7 +152,7 @@ class Program {
                                                       &reports::ProgramWordStudyServices);
     RegisterTimed<reports::VExegeticalGuideController>(*reportWindows, "VExegeticalGuideController",
                                                        &ExegeticalGuideServices);
-    reportsRegistered = std::make_unique<frontend::Registration<reports::Reports>>(*reportWindows);
+    reportsRegistered = std::make_unique<bench_support::Lent<reports::Reports>>(*reportWindows);
     controller = std::make_unique<app::VAppController>(
         app::AppControllerServices{*toolkit, *defaults, notifications, *later, platform::Folders::engineSystemData(),
                                    platform::Folders::systemData(), "1.0"});
@@ -167,6 +168,9 @@ class Program {
     controller->applicationWillTerminate();
     controller.reset();
   }
+
+  // The implementations the program holds the slots with.
+  Occupants own;
 
   const fs::path& homeRoot() const { return home.root(); }
   platform::EventLoop& loop() { return toolkit->loop(); }
@@ -211,13 +215,13 @@ class Program {
   platform::NotificationCenter notifications;
   std::unique_ptr<app::ShellParts> later;
   std::unique_ptr<shell::ProgramShell> programShell;
-  std::unique_ptr<frontend::Registration<shell::Shell>> shellRegistered;
+  std::unique_ptr<bench_support::Lent<shell::Shell>> shellRegistered;
   std::unique_ptr<reswindow::ProgramResourceWindows> resourceWindows;
-  std::unique_ptr<frontend::Registration<reswindow::ResourceWindows>> resourceWindowsRegistered;
+  std::unique_ptr<bench_support::Lent<reswindow::ResourceWindows>> resourceWindowsRegistered;
   std::unique_ptr<reports::ProgramReports> reportWindows;
-  std::unique_ptr<frontend::Registration<reports::Reports>> reportsRegistered;
+  std::unique_ptr<bench_support::Lent<reports::Reports>> reportsRegistered;
   bridge::DataTypeManagerBridge dataTypes;
-  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
+  bench_support::Lent<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
   std::unique_ptr<app::VAppController> controller;
 };
 
@@ -252,7 +256,13 @@ bool SampleReportProgramReady(benchmark::State& state) {
       return "no sample library (Debian's sword-text-kjv, sword-text-web, sword-dict-strongs-greek and "
              "sword-dict-strongs-hebrew): " +
              why;
+    // The program's parts register themselves and throw on a full slot:
+    // other kept fixtures step aside while it starts and get back the slots
+    // it leaves empty.
+    const Occupants before = Occupants::stepAside();
     shared = new Program(root);
+    shared->own = Occupants::now();
+    before.fillEmpty();
     // The program stays to the end (its windows and web process); its home goes with the run.
     std::atexit([] {
       std::error_code ignored;
@@ -260,7 +270,13 @@ bool SampleReportProgramReady(benchmark::State& state) {
     });
     return shared->started() ? std::string() : std::string("the program did not start");
   }();
-  if (failure.empty()) return true;
+  if (failure.empty()) {
+    // Another benchmark may have lent its own implementations or shut the
+    // main thread's dispatcher down since.
+    platform::MainThread::setUp();
+    shared->own.takeFront();
+    return true;
+  }
   state.SkipWithError(failure.c_str());
   return false;
 }
