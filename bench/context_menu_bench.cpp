@@ -53,6 +53,10 @@ class VerbsForAll final : public bridge::WordLinkHandler {
 };
 
 struct ChapterSelected {
+  // First made, last gone: the windows of the tests' fixtures register
+  // themselves with plain registrations.
+  bench_support::SteppedAside aside;
+
   ChapterSelected() {
     refs::LoadBibleReferenceData();
     file = home.root() / "kjv.qelres";

@@ -48,6 +48,10 @@ platform::CairoDevice& LinkBenchDevice() {
 }
 
 struct LinkedBench {
+  // First made, last gone: the windows of the tests' fixtures register
+  // themselves with plain registrations.
+  bench_support::SteppedAside aside;
+
   LinkedBench() : record(vestamar::kjvimport::ResourceVariant::kStock) {
     refs::LoadBibleReferenceData();
     file = home.root() / "kjv.qelres";

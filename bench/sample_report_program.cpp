@@ -30,6 +30,7 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/device.h"
 #include "platform/web/page_host.h"
+#include "platform/web/gtk/web_context.h"
 #include "platform/web/page_script_context.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
@@ -169,8 +170,9 @@ class Program {
     controller.reset();
   }
 
-  // The implementations the program holds the slots with.
+  // The implementations the program holds the slots with, and its pages' handler.
   Occupants own;
+  web::SchemeHandler pages;
 
   const fs::path& homeRoot() const { return home.root(); }
   platform::EventLoop& loop() { return toolkit->loop(); }
@@ -262,6 +264,7 @@ bool SampleReportProgramReady(benchmark::State& state) {
     const Occupants before = Occupants::stepAside();
     shared = new Program(root);
     shared->own = Occupants::now();
+    shared->pages = web::schemeHandler();
     before.fillEmpty();
     // The program stays to the end (its windows and web process); its home goes with the run.
     std::atexit([] {
@@ -275,6 +278,8 @@ bool SampleReportProgramReady(benchmark::State& state) {
     // main thread's dispatcher down since.
     platform::MainThread::setUp();
     shared->own.takeFront();
+    // The scheme handler is the process's: another benchmark may have set its own.
+    web::setSchemeHandler(shared->pages);
     return true;
   }
   state.SkipWithError(failure.c_str());

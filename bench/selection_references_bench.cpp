@@ -28,6 +28,10 @@
 namespace {
 
 struct ChapterSelected {
+  // First made, last gone: the windows of the tests' fixtures register
+  // themselves with plain registrations.
+  bench_support::SteppedAside aside;
+
   ChapterSelected() {
     refs::LoadBibleReferenceData();
     file = home.root() / "kjv.qelres";
