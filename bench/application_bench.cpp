@@ -9,6 +9,7 @@
 #include "bridge/application.h"
 #include "frontend/registry.h"
 #include "kjv_window_registry.h"
+#include "lent_slots.h"
 #include "shell/commands/application_state.h"
 #include "shell/fake_windows.h"
 #include "platform/fake_event_loop.h"
@@ -86,7 +87,7 @@ struct PageOverOpenKjv : bench_support::KjvWindowRegistry {
     openKjv(false);
     executor = std::make_unique<shell::VApplicationState>(
         shell::ApplicationStateServices{toolkit.fakeLoop(), *registry, *face, nullptr});
-    executorRegistered = std::make_unique<frontend::Registration<shell::CommandExecutor>>(*executor);
+    executorRegistered = std::make_unique<bench_support::Lent<shell::CommandExecutor>>(*executor);
     system = EmptySystemData(home);
     application = bridge::VApplication::create(toolkit.fakeLoop(), defaults, neighbours);
     context.setGlobal("Application", platform::ScriptValue::hostObject(application));
@@ -101,7 +102,7 @@ struct PageOverOpenKjv : bench_support::KjvWindowRegistry {
   }
 
   std::unique_ptr<shell::VApplicationState> executor;
-  std::unique_ptr<frontend::Registration<shell::CommandExecutor>> executorRegistered;
+  std::unique_ptr<bench_support::Lent<shell::CommandExecutor>> executorRegistered;
   std::filesystem::path system;
   app::ProgramApplicationNeighbours neighbours;
   std::shared_ptr<bridge::VApplication> application;

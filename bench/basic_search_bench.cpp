@@ -32,6 +32,7 @@
 #include "kjv_index_fixture.h"
 #include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
+#include "lent_slots.h"
 #include "library/systemcache/installed_resources.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -122,7 +123,7 @@ struct Timing {
 struct Bench : bench_support::WholeKjvLibrary {
   Bench() {
     application = bridge::VApplication::create(toolkit.loop(), *defaults, neighbours);
-    toolsRegistered = std::make_unique<frontend::Registration<bridge::BibleTools>>(*application->bibleTools());
+    toolsRegistered = std::make_unique<bench_support::Lent<bridge::BibleTools>>(*application->bibleTools());
     reports::ReportServices services =
         bench_support::ReportPageServices(toolkit, *defaults, notifications, [this] { return application.get(); });
     reports::SearchResultsServices results;
@@ -144,6 +145,7 @@ struct Bench : bench_support::WholeKjvLibrary {
         searchui::BasicSearchServices{toolkit, *defaults, notifications, nullptr});
     bible = std::make_unique<searchui::VBibleSearchController>(searchui::BibleSearchServices{
         {toolkit, *defaults, notifications, nullptr}, dataTypes, *application->bibleTools()});
+    own.with<bridge::BibleTools>(*application->bibleTools()).with<shell::AppController>(windows);
   }
   ~Bench() {
     basic.reset();
@@ -178,10 +180,10 @@ struct Bench : bench_support::WholeKjvLibrary {
 
   platform::ui::FakeToolkit toolkit;
   std::shared_ptr<bridge::VApplication> application;
-  std::unique_ptr<frontend::Registration<bridge::BibleTools>> toolsRegistered;
+  std::unique_ptr<bench_support::Lent<bridge::BibleTools>> toolsRegistered;
   std::shared_ptr<TimedResultsWindow> window;
   BenchWindows windows;
-  frontend::Registration<shell::AppController> windowsRegistered{windows};
+  bench_support::Lent<shell::AppController> windowsRegistered{windows};
   std::unique_ptr<searchui::VBasicSearchController> basic;
   std::unique_ptr<searchui::VBibleSearchController> bible;
 };
@@ -192,9 +194,13 @@ struct Bench : bench_support::WholeKjvLibrary {
 // the process.
 Bench* SharedBench() {
   static Bench* bench = [] {
-    if (!platform::MainThread::isSetUp()) platform::MainThread::setUp();
+    platform::MainThread::setUp();
     return new Bench;
   }();
+  // A benchmark that ran since may have shut the main thread's dispatcher
+  // down (the searcher posts its results there) or lent its own slots.
+  platform::MainThread::setUp();
+  bench->takeFront();
   return bench;
 }
 

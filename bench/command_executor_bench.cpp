@@ -13,6 +13,7 @@
 #include "frontend/command_parameters.h"
 #include "frontend/registry.h"
 #include "kjv_window_registry.h"
+#include "lent_slots.h"
 #include "shell/commands/application_state.h"
 #include "shell/fake_windows.h"
 #include "shell/verb_fakes.h"
@@ -68,9 +69,9 @@ struct FrontKjv : bench_support::KjvWindowRegistry {
   }
 
   bridge::DataTypeManagerBridge types{bench_support::SharedBridgeBibleLibrary().face};
-  frontend::Registration<bridge::DataTypeManager> typesRegistered{types};
+  bench_support::Lent<bridge::DataTypeManager> typesRegistered{types};
   vestamar::test::FakeWordLinkHandler wordLink;
-  frontend::Registration<bridge::WordLinkHandler> wordLinkRegistered{wordLink};
+  bench_support::Lent<bridge::WordLinkHandler> wordLinkRegistered{wordLink};
   std::unique_ptr<shell::VApplicationState> executor;
 };
 

@@ -15,6 +15,7 @@
 #include "core/unicode/utf8.h"
 #include "frontend/registry.h"
 #include "kjvimport/kjv_resource.h"
+#include "lent_slots.h"
 #include "platform/ui/menu_model.h"
 #include "refs/system/bible_reference_data.h"
 #include "reswindow/kjv_navigation_window.h"
@@ -52,6 +53,10 @@ class VerbsForAll final : public bridge::WordLinkHandler {
 };
 
 struct ChapterSelected {
+  // First made, last gone: the windows of the tests' fixtures register
+  // themselves with plain registrations.
+  bench_support::SteppedAside aside;
+
   ChapterSelected() {
     refs::LoadBibleReferenceData();
     file = home.root() / "kjv.qelres";
@@ -82,9 +87,9 @@ struct ChapterSelected {
   std::filesystem::path file;
   kjv_navigation_testing::BibleDataTypes bible;
   selection_testing::TextDataTypes dataTypes;
-  frontend::Registration<bridge::DataTypeManager> registered{dataTypes};
+  bench_support::Lent<bridge::DataTypeManager> registered{dataTypes};
   VerbsForAll wordLink;
-  frontend::Registration<bridge::WordLinkHandler> wordLinkRegistered{wordLink};
+  bench_support::Lent<bridge::WordLinkHandler> wordLinkRegistered{wordLink};
   bench_window::WindowServices services{home.root(), "<qel-resource><manifest/></qel-resource>"};
   std::shared_ptr<reswindow::VResourceController> controller;
 };

@@ -10,6 +10,7 @@
 #include "bridge/program_bridge.h"
 #include "fixture_catalogue.h"
 #include "frontend/registry.h"
+#include "lent_slots.h"
 #include "platform/script_context.h"
 #include "shell/resource_fixtures.h"
 
@@ -30,9 +31,9 @@ bench_support::FixtureCatalogue& catalogue() {
 
 void BM_LibraryPageListsEveryBible(benchmark::State& state) {
   bench_support::FixtureCatalogue& c = catalogue();
-  frontend::Registration<shell::ResourceManager> catalogueRegistered(*c.face);
+  bench_support::Lent<shell::ResourceManager> catalogueRegistered(*c.face);
   bridge::ProgramBridge bridge;
-  frontend::Registration<bridge::Bridge> bridgeRegistered(bridge);
+  bench_support::Lent<bridge::Bridge> bridgeRegistered(bridge);
   platform::ScriptContext page;
   page.setGlobal("Librarian", platform::ScriptValue::hostObject(c.face->librarian()));
   page.evaluate(

@@ -14,6 +14,7 @@
 #include "frontend/registry.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/kjv_window_services.h"
+#include "lent_slots.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolkit.h"
@@ -47,6 +48,10 @@ platform::CairoDevice& LinkBenchDevice() {
 }
 
 struct LinkedBench {
+  // First made, last gone: the windows of the tests' fixtures register
+  // themselves with plain registrations.
+  bench_support::SteppedAside aside;
+
   LinkedBench() : record(vestamar::kjvimport::ResourceVariant::kStock) {
     refs::LoadBibleReferenceData();
     file = home.root() / "kjv.qelres";
@@ -97,7 +102,7 @@ struct LinkedBench {
   vestamar::kjvimport::test::KjvRecord record;
   vestamar::test::DataTypeManagerDouble dataTypes;
   kjv_navigation_testing::BibleDataTypes bridge;
-  frontend::Registration<bridge::DataTypeManager> registered{bridge};
+  bench_support::Lent<bridge::DataTypeManager> registered{bridge};
   std::vector<std::shared_ptr<reswindow::VResourceController>> windows;
 };
 

@@ -10,13 +10,16 @@
 
 class MainThreadServer {
  public:
-  MainThreadServer()
-      : thread_([this] {
-          platform::MainThread::setUp();
-          ready_ = true;
-          platform::MainThread::waitUntil([this] { return stop_.load(); });
-          platform::MainThread::shutDown();
-        }) {
+  MainThreadServer() {
+    // A dispatcher a kept fixture set up on the benchmark's thread goes first
+    // (one main thread at a time); the fixture sets it up again when it runs.
+    if (platform::MainThread::isMainThread()) platform::MainThread::shutDown();
+    thread_ = std::thread([this] {
+      platform::MainThread::setUp();
+      ready_ = true;
+      platform::MainThread::waitUntil([this] { return stop_.load(); });
+      platform::MainThread::shutDown();
+    });
     while (!ready_) std::this_thread::yield();
   }
   ~MainThreadServer() {

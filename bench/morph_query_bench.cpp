@@ -10,6 +10,7 @@
 #include "frontend/bridge.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
+#include "lent_slots.h"
 #include "searchui/dialogs/morph_query.h"
 
 namespace morph_query_bench {
@@ -79,7 +80,7 @@ BENCHMARK(BM_MorphQueryExpandTenItems)->Unit(benchmark::kMicrosecond);
 void BM_MorphQueryFullQueryTenItems(benchmark::State& state) {
   Morphology morphology;
   DataTypes dataTypes;
-  frontend::Registration<bridge::DataTypeManager> registered(dataTypes);
+  bench_support::Lent<bridge::DataTypeManager> registered(dataTypes);
   const searchui::MorphQueryBuilder builder(TenItems(), {morphology, dataTypes});
   std::size_t length = 0;
   for (auto _ : state) {

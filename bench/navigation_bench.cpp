@@ -12,6 +12,7 @@
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/kjv_window_services.h"
 #include "layout/title/title.h"
+#include "lent_slots.h"
 #include "resource/stock/stock_indexes.h"
 #include "support/data_type_manager_double.h"
 #include "refs/system/bible_reference_data.h"
@@ -25,6 +26,10 @@ using kjv_navigation_testing::KjvWindow;
 
 // The excerpt imported and opened as the window opens it.
 struct BenchWindow {
+  // First made, last gone: the windows of the tests' fixtures register
+  // themselves with plain registrations.
+  bench_support::SteppedAside aside;
+
   BenchWindow() : record(vestamar::kjvimport::ResourceVariant::kStock) {
     refs::LoadBibleReferenceData();
     const std::filesystem::path file = home.root() / "kjv.qelres";

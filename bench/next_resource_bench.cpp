@@ -18,6 +18,7 @@
 #include "bridge/program_bridge.h"
 #include "frontend/registry.h"
 #include "kjvimport/kjv_resource.h"
+#include "lent_slots.h"
 #include "library/systemcache/installed_resources.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -73,7 +74,6 @@ void WriteBible(const std::filesystem::path& file, int number, bool holdsTheVers
 
 struct TwentyBibles : shell::ResourceControllerMaker {
   TwentyBibles() : defaults(home.root() / "defaults.plist") {
-    if (!slotsFree) return;
     toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
     refs::LoadBibleReferenceData();
     vestamar::test::InstallBibleDataRoot(home.dataHome() / "vestamar");
@@ -86,7 +86,7 @@ struct TwentyBibles : shell::ResourceControllerMaker {
     defaults.set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
     manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});
     face = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-    faceRegistered = std::make_unique<frontend::Registration<shell::ResourceManager>>(*face);
+    faceRegistered = std::make_unique<bench_support::Lent<shell::ResourceManager>>(*face);
     // The engine's librarian finds the Bibles through the catalogue, as the
     // program's does; a catalogue another benchmark installed comes back
     // afterwards.
@@ -150,18 +150,13 @@ struct TwentyBibles : shell::ResourceControllerMaker {
   platform::NotificationCenter center;
   platform::ui::FakeToolkit toolkit;
   vestamar::test::FakePageApplication application;
-  // Left out when the program of the report benchmarks, kept to the end of
-  // the run, holds the slots: the benchmark then skips itself.
-  const bool slotsFree = !frontend::isRegistered<bridge::Application>() && !frontend::isRegistered<bridge::Bridge>();
-  std::unique_ptr<frontend::Registration<bridge::Application>> applicationRegistered =
-      slotsFree ? std::make_unique<frontend::Registration<bridge::Application>>(application) : nullptr;
+  bench_support::Lent<bridge::Application> applicationRegistered{application};
   bridge::ProgramBridge bridge;
-  std::unique_ptr<frontend::Registration<bridge::Bridge>> bridgeRegistered =
-      slotsFree ? std::make_unique<frontend::Registration<bridge::Bridge>>(bridge) : nullptr;
+  bench_support::Lent<bridge::Bridge> bridgeRegistered{bridge};
   vestamar::test::Trace calls;
   std::unique_ptr<shell::VResourceManager> manager;
   std::unique_ptr<shell::ResourceManagerFrontend> face;
-  std::unique_ptr<frontend::Registration<shell::ResourceManager>> faceRegistered;
+  std::unique_ptr<bench_support::Lent<shell::ResourceManager>> faceRegistered;
   std::unique_ptr<shell::InstalledResourceCatalogue> installed;
   IInstalledResourceCatalogue* previousInstalled = nullptr;
   std::unique_ptr<shell::ResourceManagerCatalogue> catalogue;
@@ -174,9 +169,7 @@ void BM_GoToNextResourceAmongTwentyBibles(benchmark::State& state) {
   platform::MainThread::setUp();
   {
     TwentyBibles bibles;
-    if (!bibles.slotsFree) {
-      state.SkipWithError("another benchmark's program holds the application and its bridge");
-    } else if (bibles.window == nullptr || bibles.registry->frontWindowController() != bibles.window) {
+    if (bibles.window == nullptr || bibles.registry->frontWindowController() != bibles.window) {
       state.SkipWithError("the first Bible's window is not open in front");
     } else if (!bibles.scoresItsOwnVerse()) {
       state.SkipWithError("the engine does not open and score the Bibles");

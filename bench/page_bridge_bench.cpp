@@ -137,7 +137,7 @@ void RealWebKitCalls(benchmark::State& state, bool pageCalls) {
                                       "window.addEventListener('load', function () { document.title = 'ready'; });"
                                       "</script></head><body></body></html>");
   web::setSchemeHandler(
-      [file](std::string_view) { return web::Response::content(vestamar::test::readFileBytes(file), "text/html"); });
+      [file](std::string_view) { return vestamar::bench::ServeFile(file, "text/html"); });
   vestamar::bench::ShownPage page;
   auto host = std::make_shared<EchoHost>();
   page.host->onWindowObjectCleared = [host](platform::ScriptEngine& engine) {

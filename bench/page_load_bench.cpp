@@ -27,9 +27,7 @@ void BM_PageLoadSecondView(benchmark::State& state) {
   vestamar::test::TempHome home;
   const auto page = home.root() / "Shell" / "Bench.html";
   vestamar::test::writeFile(page, "<html><head><title>bench</title></head><body><p>A small page.</p></body></html>");
-  web::setSchemeHandler([file = page](std::string_view) {
-    return web::Response::content(vestamar::test::readFileBytes(file), "text/html");
-  });
+  web::setSchemeHandler([file = page](std::string_view) { return vestamar::bench::ServeFile(file, "text/html"); });
   // The first view starts the web process: timed once, apart.
   ShownPage first;
   state.counters["first_view_ms"] = first.timeLoad("Bench.html") * 1000;

@@ -18,6 +18,7 @@
 
 #include "bench_window.h"
 #include "frontend/registry.h"
+#include "lent_slots.h"
 #include "refs/system/bible_reference_data.h"
 #include "reswindow/kjv_navigation_window.h"
 #include "reswindow/link_sets.h"
@@ -124,16 +125,12 @@ struct ReadingBench {
 
   // The data types' titles and reference texts, as the program's library
   // gives them: a window offers only titled data types as its active index,
-  // and without one it has no current reference for its link set. Held
-  // while the windows work (`Registered`), as other benchmarks register
-  // their own; one another benchmark keeps for the run serves as well.
+  // and without one it has no current reference for its link set. Lent
+  // while the windows work (`Registered`).
   kjv_navigation_testing::BibleDataTypes dataTypes;
   struct Registered {
-    explicit Registered(ReadingBench& bench)
-        : registration(frontend::isRegistered<bridge::DataTypeManager>()
-                           ? nullptr
-                           : std::make_unique<frontend::Registration<bridge::DataTypeManager>>(bench.dataTypes)) {}
-    std::unique_ptr<frontend::Registration<bridge::DataTypeManager>> registration;
+    explicit Registered(ReadingBench& bench) : registration(bench.dataTypes) {}
+    bench_support::Lent<bridge::DataTypeManager> registration;
   };
 
   std::string skipReason;
@@ -203,9 +200,9 @@ BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, with_linked_web, true)->Unit(benc
 
 // Jumps through the first verse of every book in turn, so that each jump
 // lays out and paints a chapter other than the last ones (the two places
-// above come back every other jump).
-void BM_ReadingJumpThroughTheBooks(benchmark::State& state) {
-  ReadingBench& bench = SharedReadingBench();
+// above come back every other jump); alone and with the linked WEB window.
+void JumpThroughTheBooks(benchmark::State& state, bool linkedWeb) {
+  ReadingBench& bench = linkedWeb ? SharedLinkedReadingBench() : SharedReadingBench();
   const ReadingBench::Registered registered(bench);
   if (!bench.skipReason.empty()) {
     state.SkipWithError(bench.skipReason.c_str());
@@ -226,6 +223,9 @@ void BM_ReadingJumpThroughTheBooks(benchmark::State& state) {
     next = (next + 1) % references.size();
   }
 }
+void BM_ReadingJumpThroughTheBooks(benchmark::State& state) { JumpThroughTheBooks(state, false); }
 BENCHMARK(BM_ReadingJumpThroughTheBooks)->Unit(benchmark::kMillisecond);
+void BM_ReadingJumpThroughTheBooksWithLinkedWeb(benchmark::State& state) { JumpThroughTheBooks(state, true); }
+BENCHMARK(BM_ReadingJumpThroughTheBooksWithLinkedWeb)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "layout/display/point_info.h"
+#include "lent_slots.h"
 #include "reswindow/display_fixture.h"
 #include "reswindow/search_windows_fake.h"
 
@@ -26,6 +27,8 @@ struct BenchDisplay {
     hosted->loop.advance(std::chrono::milliseconds(20));
     hosted->TakeCommands();
   }
+  // The hosted display registers its own command executor.
+  bench_support::SteppedAside aside;
   text_range_testing::RangeTitle title;
   FakeDisplayResource resource;
   std::unique_ptr<HostedDisplay> hosted;
@@ -34,7 +37,7 @@ struct BenchDisplay {
 void BM_HighlightFiveSearchesOf2000Hits(benchmark::State& state) {
   BenchDisplay bench;
   FakeAppController app;
-  frontend::Registration<shell::AppController> registered(app);
+  bench_support::Lent<shell::AppController> registered(app);
   for (int window = 0; window < 5; ++window) {
     auto& agent = app.AddSearchWindow();
     agent.colours = {{"t", "#112233"}};

@@ -1,3 +1,4 @@
+#include "lent_slots.h"
 #include "sample_report_program.h"
 
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/device.h"
 #include "platform/web/page_host.h"
+#include "platform/web/gtk/web_context.h"
 #include "platform/web/page_script_context.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
@@ -137,9 +139,9 @@ class Program {
     later = std::make_unique<app::ShellParts>(*toolkit, *defaults, platform::Folders::systemData() / "MainToolbar",
                                               &notifications);
     programShell = std::make_unique<shell::ProgramShell>(*toolkit);
-    shellRegistered = std::make_unique<frontend::Registration<shell::Shell>>(*programShell);
+    shellRegistered = std::make_unique<bench_support::Lent<shell::Shell>>(*programShell);
     resourceWindows = std::make_unique<reswindow::ProgramResourceWindows>(*toolkit, *defaults, notifications);
-    resourceWindowsRegistered = std::make_unique<frontend::Registration<reswindow::ResourceWindows>>(*resourceWindows);
+    resourceWindowsRegistered = std::make_unique<bench_support::Lent<reswindow::ResourceWindows>>(*resourceWindows);
     reportWindows = std::make_unique<reports::ProgramReports>(*toolkit, *defaults, notifications);
     RegisterTimed<reports::VPassageGuideController>(*reportWindows, "VPassageGuideController",
                                                     &reports::ProgramPassageGuideServices);
@@ -151,7 +153,7 @@ class Program {
                                                       &reports::ProgramWordStudyServices);
     RegisterTimed<reports::VExegeticalGuideController>(*reportWindows, "VExegeticalGuideController",
                                                        &ExegeticalGuideServices);
-    reportsRegistered = std::make_unique<frontend::Registration<reports::Reports>>(*reportWindows);
+    reportsRegistered = std::make_unique<bench_support::Lent<reports::Reports>>(*reportWindows);
     controller = std::make_unique<app::VAppController>(
         app::AppControllerServices{*toolkit, *defaults, notifications, *later, platform::Folders::engineSystemData(),
                                    platform::Folders::systemData(), "1.0"});
@@ -167,6 +169,10 @@ class Program {
     controller->applicationWillTerminate();
     controller.reset();
   }
+
+  // The implementations the program holds the slots with, and its pages' handler.
+  Occupants own;
+  web::SchemeHandler pages;
 
   const fs::path& homeRoot() const { return home.root(); }
   platform::EventLoop& loop() { return toolkit->loop(); }
@@ -211,13 +217,13 @@ class Program {
   platform::NotificationCenter notifications;
   std::unique_ptr<app::ShellParts> later;
   std::unique_ptr<shell::ProgramShell> programShell;
-  std::unique_ptr<frontend::Registration<shell::Shell>> shellRegistered;
+  std::unique_ptr<bench_support::Lent<shell::Shell>> shellRegistered;
   std::unique_ptr<reswindow::ProgramResourceWindows> resourceWindows;
-  std::unique_ptr<frontend::Registration<reswindow::ResourceWindows>> resourceWindowsRegistered;
+  std::unique_ptr<bench_support::Lent<reswindow::ResourceWindows>> resourceWindowsRegistered;
   std::unique_ptr<reports::ProgramReports> reportWindows;
-  std::unique_ptr<frontend::Registration<reports::Reports>> reportsRegistered;
+  std::unique_ptr<bench_support::Lent<reports::Reports>> reportsRegistered;
   bridge::DataTypeManagerBridge dataTypes;
-  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
+  bench_support::Lent<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
   std::unique_ptr<app::VAppController> controller;
 };
 
@@ -252,7 +258,14 @@ bool SampleReportProgramReady(benchmark::State& state) {
       return "no sample library (Debian's sword-text-kjv, sword-text-web, sword-dict-strongs-greek and "
              "sword-dict-strongs-hebrew): " +
              why;
+    // The program's parts register themselves and throw on a full slot:
+    // other kept fixtures step aside while it starts and get back the slots
+    // it leaves empty.
+    const Occupants before = Occupants::stepAside();
     shared = new Program(root);
+    shared->own = Occupants::now();
+    shared->pages = web::schemeHandler();
+    before.fillEmpty();
     // The program stays to the end (its windows and web process); its home goes with the run.
     std::atexit([] {
       std::error_code ignored;
@@ -260,7 +273,15 @@ bool SampleReportProgramReady(benchmark::State& state) {
     });
     return shared->started() ? std::string() : std::string("the program did not start");
   }();
-  if (failure.empty()) return true;
+  if (failure.empty()) {
+    // Another benchmark may have lent its own implementations or shut the
+    // main thread's dispatcher down since.
+    platform::MainThread::setUp();
+    shared->own.takeFront();
+    // The scheme handler is the process's: another benchmark may have set its own.
+    web::setSchemeHandler(shared->pages);
+    return true;
+  }
   state.SkipWithError(failure.c_str());
   return false;
 }

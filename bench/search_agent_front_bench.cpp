@@ -22,6 +22,7 @@
 #include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_reader.h"
+#include "lent_slots.h"
 #include "library/systemcache/installed_resources.h"
 #include "platform/fake_event_loop.h"
 #include "platform/main_thread.h"
@@ -137,7 +138,7 @@ void BM_SearchAgentResultsOfAThousand(benchmark::State& state) {
   platform::MainThread::setUp();
   platform::FakeEventLoop loop;
   bridge::DataTypeManagerBridge dataTypes;
-  const frontend::Registration<bridge::DataTypeManager> registered(dataTypes);
+  const bench_support::Lent<bridge::DataTypeManager> registered(dataTypes);
   auto agent = searchui::VSearchAgent::create(loop, nullptr);
   const XmlDom::XmlDocument query =
       library.Query(R"(<query type="vestamar"><term match="full">God</term></query>)");

@@ -234,6 +234,10 @@ Bench* TheBench(benchmark::State& state) {
     });
     return made;
   }();
+  bench->takeFront();
+  // Another benchmark may have served its own pages since.
+  bench->toolkit->registerUrlSchemes(
+      [sources = bench->sources](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
   if (!bench->knowsTheKjv()) {
     state.SkipWithError("the catalogue did not take the KJV");
     return nullptr;

@@ -5,10 +5,14 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/web/gtk/gtk_page_host.h"
+#include "platform/web/url_request.h"
+#include "support/files.h"
 
 namespace vestamar::bench {
 
@@ -46,5 +50,16 @@ struct ShownPage {
     return finished ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
   }
 };
+
+// The scheme handler is the process's: a page kept by another benchmark may
+// still ask it for `file` after the benchmark that wrote the file removed
+// it. It answers "not found" then instead of throwing on the web worker.
+inline web::Response ServeFile(const std::filesystem::path& file, const char* mimeType) {
+  try {
+    return web::Response::content(vestamar::test::readFileBytes(file), mimeType);
+  } catch (const std::exception&) {
+    return web::Response::error(404);
+  }
+}
 
 }  // namespace vestamar::bench

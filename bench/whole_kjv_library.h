@@ -20,6 +20,7 @@
 #include "kjv_index_fixture.h"
 #include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
+#include "lent_slots.h"
 #include "library/systemcache/installed_resources.h"
 #include "platform/notification_center.h"
 #include "platform/property_list.h"
@@ -78,12 +79,24 @@ struct WholeKjvLibrary {
     manager = std::make_unique<shell::VResourceManager>(*defaults, notifications, shell::ResourceConfiguration{});
     manager->discoverInstalledResources();
     catalogue = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-    catalogueRegistered = std::make_unique<frontend::Registration<shell::ResourceManager>>(*catalogue);
+    catalogueRegistered = std::make_unique<bench_support::Lent<shell::ResourceManager>>(*catalogue);
     neighbours.catalogue = catalogue.get();
+    own.with<bridge::DataTypeManager>(dataTypes).with<bridge::Bridge>(programBridge).with<shell::ResourceManager>(
+        *catalogue);
   }
   ~WholeKjvLibrary() { SystemCache::SetInstalledResourceCatalogue(nullptr); }
   WholeKjvLibrary(const WholeKjvLibrary&) = delete;
   WholeKjvLibrary& operator=(const WholeKjvLibrary&) = delete;
+
+  // Kept for the run, it takes back its slots and its catalogue at the
+  // start of each of its benchmarks: another may have lent its own since.
+  void takeFront() {
+    own.takeFront();
+    if (SystemCache::InstalledResourceCatalogue() != &installed) {
+      SystemCache::SetInstalledResourceCatalogue(&installed);
+      RefreshSharedSystemCache();
+    }
+  }
 
   bool knowsTheKjv() const { return catalogue->resourceForResourceID(id) != nullptr; }
 
@@ -92,15 +105,18 @@ struct WholeKjvLibrary {
   std::filesystem::path file;
   std::string id = vestamar::swordimport::FindSampleModule("KJV")->resourceId;
   bridge::DataTypeManagerBridge dataTypes;
-  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
+  bench_support::Lent<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
   bridge::ProgramBridge programBridge;
-  frontend::Registration<bridge::Bridge> bridgeRegistered{programBridge};
+  bench_support::Lent<bridge::Bridge> bridgeRegistered{programBridge};
   std::unique_ptr<platform::UserDefaults> defaults;
   platform::NotificationCenter notifications;
   std::unique_ptr<shell::VResourceManager> manager;
   std::unique_ptr<shell::ResourceManagerFrontend> catalogue;
-  std::unique_ptr<frontend::Registration<shell::ResourceManager>> catalogueRegistered;
+  std::unique_ptr<bench_support::Lent<shell::ResourceManager>> catalogueRegistered;
   WholeKjvNeighbours neighbours;
+  // The implementations it holds the slots with (a fixture made over it adds
+  // its own).
+  Occupants own;
 };
 
 }  // namespace bench_support

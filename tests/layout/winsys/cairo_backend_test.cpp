@@ -5,6 +5,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/cairo/cairo_image.h"
+#include "platform/view/cairo/shaped_layouts.h"
 #include "support/captured_log.h"
 #include "support/golden_png.h"
 #include "support/heap_watch.h"
@@ -444,6 +446,118 @@ TEST_F(CairoBackendTest, KeptMeasuresFollowTheFontTheExtraAndTheDirection) {
   // The states do measure differently (the table is not all one case).
   std::sort(widths.begin(), widths.end());
   EXPECT_GT(std::unique(widths.begin(), widths.end()) - widths.begin(), 8);
+}
+
+// How many pixels of the two views' surfaces differ (all when the sizes do).
+int DifferentPixels(const CairoHostView& a, const CairoHostView& b, int width, int height) {
+  int differ = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) differ += a.pixelRgba(x, y) != b.pixelRgba(x, y) ? 1 : 0;
+  }
+  return differ;
+}
+
+// A view keeps the layouts it drew: each drawing must still be the one a
+// fresh view makes in the same state, whatever was drawn before in other
+// fonts, extras, directions and turns, on the screen or a page.
+TEST_F(CairoBackendTest, KeptLayoutsDrawAsFreshOnes) {
+  constexpr int kWidth = 240;
+  constexpr int kHeight = 240;
+  Canvas(kWidth, kHeight);
+  const auto serif20 = MakeFont("Liberation Serif", 20);
+  const auto serif30 = MakeFont("Liberation Serif", 30);
+  const auto sans20 = MakeFont("DejaVu Sans", 20);
+  const auto hebrew = MakeFont("SBL Hebrew", 24);
+  struct State {
+    const CFont* font;
+    int extra;
+    std::uint16_t language;  // 0x0D: Hebrew, right to left
+    int angle;               // tenths of a degree
+    bool onAPage;            // drawn onto a page of twice the resolution first
+  };
+  const State states[] = {
+      {serif20.get(), 0, 0x09, 0, false},   {serif30.get(), 0, 0x09, 0, false}, {sans20.get(), 0, 0x09, 0, false},
+      {serif20.get(), 1, 0x09, 0, false},   {serif20.get(), 0, 0x0D, 0, false}, {hebrew.get(), 0, 0x0D, 0, false},
+      {serif20.get(), 0, 0x09, 0, false},   {serif20.get(), 0, 0x09, 900, false}, {serif20.get(), 0, 0x09, 0, true},
+      {serif20.get(), 0, 0x09, 0, false}};
+  // A closing stop goes to the line's end in its direction; the Hebrew takes
+  // the complex path, which turns the view's direction under the kept layouts.
+  const std::u16string texts[] = {u"In the beginning", u"the word.", u"בְּרֵאשִׁית"};
+  const CairoHostView blank(*device_, ViewRect{0, 0, kWidth, kHeight});
+  for (int round = 0; round < 2; ++round) {
+    for (const State& state : states) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " language " << state.language << " extra "
+                                      << state.extra << " angle " << state.angle << " page " << state.onAPage);
+      CairoHostView fresh(*device_, ViewRect{0, 0, kWidth, kHeight});
+      for (CairoHostView* view : {view_.get(), &fresh}) {
+        view->drawRectangle(ViewRect{0, 0, kWidth, kHeight}, platform::DeviceColor{1, 1, 1, 1});
+        view->selectFont(state.font->GetDeviceFont());
+        view->setInterCharExtra(state.extra);
+        view->setLanguage(state.language);
+      }
+      if (state.onAPage) {
+        platform::detail::CairoSurface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2 * kWidth, 2 * kHeight));
+        platform::detail::Cairo cr(cairo_create(page.get()));
+        cairo_scale(cr.get(), 2, 2);
+        view_->drawOnto(cr.get(), [&] {
+          for (std::size_t i = 0; i < std::size(texts); ++i)
+            view_->drawText(texts[i], ViewRect{120, 40.0 + 60 * i, 100, 30}, 0);
+        });
+      }
+      for (CairoHostView* view : {view_.get(), &fresh}) {
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+          view->drawText(texts[i], ViewRect{120, 40.0 + 60 * i, 100, 30}, state.angle);
+      }
+      EXPECT_EQ(0, DifferentPixels(*view_, fresh, kWidth, kHeight));
+      EXPECT_GT(DifferentPixels(fresh, blank, kWidth, kHeight), 300);  // the case draws
+    }
+  }
+}
+
+// The kept layouts stay within their count and text, dropping the least
+// recently drawn; the newest stays even when it alone is over.
+TEST(ShapedLayoutsTest, TheLeastRecentlyDrawnGoFirst) {
+  const platform::detail::GObject<PangoContext> context(
+      pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  const auto layout = [&] { return platform::detail::GObject<PangoLayout>(pango_layout_new(context.get())); };
+  // The keys found, in turn; finding one counts as drawing it.
+  const auto kept = [](platform::ShapedLayouts& layouts, std::initializer_list<const char*> keys) {
+    std::string found;
+    for (const char* key : keys) found += layouts.find(key) != nullptr ? key : "-";
+    return found;
+  };
+
+  platform::ShapedLayouts layouts(3, 100);
+  PangoLayout* a = layouts.keep("a", layout(), 10);
+  layouts.keep("b", layout(), 10);
+  layouts.keep("c", layout(), 10);
+  EXPECT_EQ(a, layouts.find("a"));  // now the most recent: b is the least
+  layouts.keep("d", layout(), 10);
+  EXPECT_EQ("a-cd", kept(layouts, {"a", "b", "c", "d"}));  // a is the least recent now
+  EXPECT_EQ(30u, layouts.textUnits());
+
+  // The same key again replaces its layout and its share of the text.
+  layouts.keep("d", layout(), 40);
+  EXPECT_EQ(3u, layouts.size());
+  EXPECT_EQ(60u, layouts.textUnits());
+
+  // Over the count: the least recent goes; the text fits (100) and all stay.
+  layouts.keep("e", layout(), 50);
+  EXPECT_EQ("-cde", kept(layouts, {"a", "c", "d", "e"}));
+  EXPECT_EQ(100u, layouts.textUnits());
+  // Over the text: the oldest go until it fits; alone, the newest stays.
+  layouts.keep("f", layout(), 20);
+  EXPECT_EQ("-ef", kept(layouts, {"c", "e", "f"}));
+  EXPECT_EQ(70u, layouts.textUnits());
+  layouts.keep("g", layout(), 500);
+  EXPECT_EQ("--g", kept(layouts, {"e", "f", "g"}));
+  EXPECT_EQ(1u, layouts.size());
+  EXPECT_EQ(500u, layouts.textUnits());
+
+  layouts.clear();
+  EXPECT_EQ(0u, layouts.size());
+  EXPECT_EQ(0u, layouts.textUnits());
+  EXPECT_EQ(nullptr, layouts.find("g"));
 }
 
 TEST_F(CairoBackendTest, DesktopMeasuresWithTheBackend) {

@@ -434,6 +434,19 @@ ViewSize CairoHostView::textExtent(std::u16string_view text) {
   return size;
 }
 
+PangoLayout* CairoHostView::shapedLayout(std::u16string_view text) {
+  std::string key = measureKey();
+  key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+  if (PangoLayout* kept = shaped_.find(key)) {
+    // Pango shapes a kept layout again when the view's context changed since
+    // (the complex path turns its direction): it must find its own.
+    pango_context_set_base_dir(context_.get(),
+                               isRightToLeftLanguage(language()) ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+    return kept;
+  }
+  return shaped_.keep(std::move(key), makeLayout(text), text.size());
+}
+
 void CairoHostView::drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) {
   if (!text || text->empty()) {
     if (const std::optional<DeviceColor> color = emptyTextFill(rect)) fill(rect, *color);
@@ -444,22 +457,22 @@ void CairoHostView::drawText(std::optional<std::u16string_view> text, const View
     drawComplexText(*text, rect);
     return;
   }
-  const detail::GObject<PangoLayout> layout = makeLayout(*text);
-  const double x = simpleTextStart(layout.get(), rect.x);
+  PangoLayout* layout = shapedLayout(*text);
+  const double x = simpleTextStart(layout, rect.x);
   cairo_t* cr = target();
   cairo_save(cr);
   cairo_translate(cr, x, rect.y);
   // Tenths of a degree, counterclockwise on the screen.
   if (angle != 0) cairo_rotate(cr, -angle / 10.0 * std::numbers::pi / 180.0);
   // Pango draws from the layout's top; the origin is on the baseline.
-  cairo_translate(cr, 0, -static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE);
+  cairo_translate(cr, 0, -static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE);
   // Pango draws at the current point, which the saved state does not hold:
   // a point left by the text before would move this one.
   cairo_new_path(cr);
   cairo_move_to(cr, 0, 0);
   SetColor(cr, textColor());
-  pango_cairo_update_layout(cr, layout.get());
-  pango_cairo_show_layout(cr, layout.get());
+  contextUpdates_.update(cr, layout);
+  pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_handles.h"
+#include "platform/view/cairo/shaped_layouts.h"
 #include "platform/view/host_view.h"
 
 namespace platform {
@@ -83,6 +84,9 @@ class CairoHostView : public HostView {
   // character extra, the direction and the context's transform, font
   // options and resolution (a draw or a print page may change those).
   std::string measureKey();
+  // A one-line layout of the text in the current state for drawing, kept
+  // shaped for the next paint.
+  PangoLayout* shapedLayout(std::u16string_view text);
   void fill(const ViewRect& rect, const DeviceColor& color);
   cairo_t* target() const { return printTarget_ != nullptr ? printTarget_ : cairo_.get(); }
 
@@ -100,6 +104,8 @@ class CairoHostView : public HostView {
   // The font of the last key and its name in the key.
   detail::FontDescription keyFont_;
   std::string keyFontName_;
+  ShapedLayouts shaped_;
+  ContextUpdates contextUpdates_;
 };
 
 // Whether a language id (its primary language) is written right to left.

@@ -148,6 +148,11 @@ void setSchemeHandler(SchemeHandler serve) {
   handler() = std::move(serve);
 }
 
+SchemeHandler schemeHandler() {
+  const std::lock_guard<std::mutex> lock(handlerMutex());
+  return handler();
+}
+
 void setPrintBackgrounds() {
   printBackgrounds() = true;
   webkit_settings_set_print_backgrounds(sharedWebSettings(), TRUE);

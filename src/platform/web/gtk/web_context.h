@@ -16,6 +16,8 @@ namespace web {
 // Keeps the handler of the program's schemes; a context already made takes
 // it at once. Main thread.
 void setSchemeHandler(SchemeHandler serve);
+// The handler set last (empty when none was).
+SchemeHandler schemeHandler();
 // Pages print their backgrounds, in views made before and after.
 void setPrintBackgrounds();
 
