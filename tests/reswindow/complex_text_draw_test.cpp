@@ -182,33 +182,38 @@ TEST_F(ComplexTextDrawTest, AlignmentFourEndsTheTextAtTheOriginAndSixtySixStarts
 // complex text lies inside its measured box from either end, also when the
 // line holds runs of both directions.
 TEST_F(ComplexTextDrawTest, TheMeasuredBoxHoldsTheWholeDrawnLine) {
-  const auto ezra = Font("EzraSIL", 20);
-  const auto syriac = Font("Noto Sans Syriac", 20);
-  std::vector<TextCase> cases = {
-      {"pointed Hebrew", ezra.get(), 1037, kPointedHebrew},
-      {"Hebrew with a number", ezra.get(), 1037, u"פֶּרֶק 3 פָּסוּק"},
-      {"Hebrew with a Latin word", ezra.get(), 1037, u"שָׁלוֹם abc שָׁלוֹם"},
-      {"a Hebrew letter before Latin", ezra.get(), 1037, u"נ NUN."},
-  };
-  if (syriac != nullptr && syriac->family().find("Syriac") != std::string::npos)
-    cases.push_back({"Syriac", syriac.get(), 1114, kSyriac});
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (const std::uint32_t align : {66u, 4u}) {
-      SCOPED_TRACE(align);
-      auto view = View(600, 40);
-      view->selectFont(c.font);
-      view->setLanguage(c.language);
-      view->setTextAlign(align);
-      const double width = view->textExtent(c.text).width;
-      ASSERT_GT(width, 0);
-      view->drawText(c.text, {300, 30, 0, 0}, 0);
-      const auto [left, right] = InkColumns(*view);
-      ASSERT_GE(left, 0);
-      const double boxLeft = align == 4 ? 300 - width : 300;
-      EXPECT_GE(left, boxLeft - 1);
-      EXPECT_LE(right, boxLeft + width + 1);
-      EXPECT_GT(right - left, width * 0.8) << "the box no wider than the line";
+  // 20 and 30 points: the text at 100 % and 150 %.
+  for (const double points : {20.0, 30.0}) {
+    SCOPED_TRACE(points);
+    const auto ezra = Font("EzraSIL", points);
+    const auto syriac = Font("Noto Sans Syriac", points);
+    ASSERT_TRUE(syriac != nullptr && syriac->family().find("Syriac") != std::string::npos)
+        << "no Syriac font: scripts/install-deps installs Debian's fonts-noto-core";
+    const std::vector<TextCase> cases = {
+        {"pointed Hebrew", ezra.get(), 1037, kPointedHebrew},
+        {"Hebrew with a number", ezra.get(), 1037, u"פֶּרֶק 3 פָּסוּק"},
+        {"Hebrew with a Latin word", ezra.get(), 1037, u"שָׁלוֹם abc שָׁלוֹם"},
+        {"a Hebrew letter before Latin", ezra.get(), 1037, u"נ NUN."},
+        {"Syriac", syriac.get(), 1114, kSyriac},
+    };
+    for (const TextCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (const std::uint32_t align : {66u, 4u}) {
+        SCOPED_TRACE(align);
+        auto view = View(700, 56);
+        view->selectFont(c.font);
+        view->setLanguage(c.language);
+        view->setTextAlign(align);
+        const double width = view->textExtent(c.text).width;
+        ASSERT_GT(width, 0);
+        view->drawText(c.text, {350, 40, 0, 0}, 0);
+        const auto [left, right] = InkColumns(*view);
+        ASSERT_GE(left, 0);
+        const double boxLeft = align == 4 ? 350 - width : 350;
+        EXPECT_GE(left, boxLeft - 1);
+        EXPECT_LE(right, boxLeft + width + 1);
+        EXPECT_GT(right - left, width * 0.8) << "the box no wider than the line";
+      }
     }
   }
 }

@@ -337,7 +337,7 @@ TEST(FakeToolkit, TallTextInAScrolledBoxAsksNoHeightOfTheWindow) {
     SCOPED_TRACE(scrolls ? "scrolled" : "plain box");
     FakeToolkit toolkit;
     auto window = toolkit.makeWindow({"alertsWindow", "", {0, 0, 200, 300}});
-    Layout text = Layout::richText("alertsText", {{"A month of alerts\n"}});
+    Layout text = Layout::richText("alertsText", {TextRun{"A month of alerts\n", "", false, 0}});
     text.size = {0, 500};
     Layout holder =
         scrolls ? Layout::scrolled("holder", std::move(text)) : Layout::box("holder", true, {std::move(text)});

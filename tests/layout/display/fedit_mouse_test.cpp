@@ -792,7 +792,9 @@ TEST_F(TextTest, AHitOnAnInterlinearLinkSaysItsLineAndRun) {
     interlinear->GetLineHeights(heights);
     ASSERT_EQ(heights.heights.size(), 2u);
     const CLine& paraLine = edit->GetBodyList()->GetAt(0)->GetLines().GetAt(0);
-    if (c.firstFormat != 0) ASSERT_GT(paraLine.GetBaseline(), interlinear->GetAscent()) << "the word is not raised";
+    if (c.firstFormat != 0) {
+      ASSERT_GT(paraLine.GetBaseline(), interlinear->GetAscent()) << "the word is not raised";
+    }
     const std::int32_t stackLeft = left.x - 2;
     const std::int32_t firstBaseline = left.y - 3 + paraLine.GetBaseline();
     const std::int32_t secondBaseline = firstBaseline + heights.heights[1];
