@@ -140,8 +140,14 @@ class SearchResultsGui : public vestamar::gui::GtkToolkitTest {
     window_->setWindowKey("window3");
     window_->loadPage();
     window_->makeWindowKeyAndOrderFront();
-    ASSERT_TRUE(RunUntil([&] { return window_->pageReady() && window_->webView()->title() == "Search Results"; }))
-        << window_->webView()->title();
+    // The title is known before the page's scripts have run: wait for the
+    // whole document.
+    ASSERT_TRUE(RunUntil([&] {
+      if (!window_->pageReady() || window_->webView()->title() != "Search Results") return false;
+      const platform::ScriptResult loaded = window_->webView()->scriptEngine()->evaluate(
+          "String(document.readyState === 'complete' && typeof SearchResults === 'object')", "test.js");
+      return !loaded.failed() && loaded.value().asString() == "true";
+    })) << window_->webView()->title();
   }
   void TearDown() override {
     if (window_ && window_->window() != nullptr && !window_->window()->isClosed()) window_->window()->close();

@@ -297,11 +297,12 @@ TEST_F(ComplexTextDrawTest, SyriacLineGolden) {
   const auto font = Font("Noto Sans Syriac", 24);
   ASSERT_TRUE(font != nullptr && font->family().find("Syriac") != std::string::npos)
       << "no Syriac font: scripts/install-deps installs Debian's fonts-noto-core";
-  auto view = View(300, 44);
+  // Wide enough for the whole line: its first letter is at the left.
+  auto view = View(340, 44);
   view->selectFont(font.get());
   view->setLanguage(1114);
   view->setTextAlign(4);
-  view->drawText(kSyriac, {292, 32, 0, 0}, 0);
+  view->drawText(kSyriac, {332, 32, 0, 0}, 0);
   EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "complex_syriac"),
                                                   view->surface()));
 }
