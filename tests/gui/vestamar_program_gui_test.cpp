@@ -3149,7 +3149,9 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
     for (const auto& [chapter, number] : places)
       verses.push_back((whole ? "1 John " : "John ") + std::to_string(chapter) + ":" + std::to_string(number));
     ASSERT_FALSE(verses.empty()) << title;
-    if (whole) EXPECT_EQ(std::count(found.begin(), found.end(), "bible.64.3.16"), 1) << title;
+    if (whole) {
+      EXPECT_EQ(std::count(found.begin(), found.end(), "bible.64.3.16"), 1) << title;
+    }
     expected.emplace_back(title, verses);
   }
 
@@ -3184,7 +3186,9 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
       EXPECT_NE(lines[i].rfind(wanted[i], 0), 0u) << lines[i];
       EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(lines[i][0]))) << lines[i];
       EXPECT_NE(lines[i].find("love"), std::string::npos) << lines[i];
-      if (whole) EXPECT_NE(lines[i].find("world"), std::string::npos) << lines[i];
+      if (whole) {
+        EXPECT_NE(lines[i].find("world"), std::string::npos) << lines[i];
+      }
     } else {
       EXPECT_EQ(lines[i], wanted[i]);
     }
