@@ -1,6 +1,7 @@
 #include "search/resource_search/kardo_resource_search.h"
 
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <new>
 #include <string>
@@ -24,6 +25,9 @@ namespace {
 
 const ClassRegistration<CKardoResourceSearch> kRegisterKardoResourceSearch(CLSID_KardoRes_KardoResourceSearch);
 const ClassRegistration<CKardoResourceMetadata> kRegisterKardoResourceMetadata(CLSID_KardoRes_KardoResourceMetadata);
+
+// How long letting go of a search waits for its ended run's last steps.
+constexpr std::chrono::seconds kEndedRunTail{5};
 
 // The thread holds the worker while it runs, so a worker let go meanwhile
 // lives until its run ends.
@@ -92,7 +96,13 @@ void CKardoResourceSearch::ResetControl() {
     control_.callback.reset();
   }
   if (control_.thread != nullptr) {
+    // A run that has ended still reports its end (to nobody now) and posts
+    // it, then lets go of its resources: that short tail is waited for, so
+    // nothing it touches goes while it runs (the owner's, or the process's
+    // at exit). A run still searching is only told to stop.
+    const bool ended = control_.thread->IsStarted() && control_.thread->GetState() == kWorkerEnded;
     control_.thread->Detach();
+    if (ended) control_.thread->WaitForRunEnd(kEndedRunTail);
     control_.thread.reset();
   }
   control_.resultCount.store(0);
@@ -116,6 +126,7 @@ HRESULT CKardoResourceSearch::Start() {
     // nothing.
     if (!worker->Start()) return S_OK;
     if (threadStarter_(worker)) return S_OK;
+    worker->MarkNoRunWillCome();
     worker->Stop();
     control_.state.store(kResourceSearchFinished);
     return E_FAIL;

@@ -2,6 +2,7 @@
 // turn, the running totals after each one that gave something, and the end.
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "core/com/check.h"
 #include "core/log/log.h"
@@ -30,6 +31,7 @@ void CKardoResourceSearchThread::Run() {
     const std::lock_guard lock(data_);
     if (abandoned_.load()) ClearSearchDataLocked();
     running_.store(true);
+    runThread_ = std::this_thread::get_id();
     run.sink = eventSink_;
     states = TakeSearchStatesLocked();
     xml = queryXml_;
@@ -65,8 +67,26 @@ void CKardoResourceSearchThread::Run() {
   }
   states.clear();
   run.steps.reset();
-  const std::lock_guard lock(data_);
-  running_.store(false);
+  {
+    const std::lock_guard lock(data_);
+    running_.store(false);
+    runEnded_ = true;
+  }
+  runEndedChanged_.notify_all();
+}
+
+bool CKardoResourceSearchThread::WaitForRunEnd(std::chrono::milliseconds limit) {
+  std::unique_lock lock(data_);
+  if (runThread_ == std::this_thread::get_id()) return false;
+  return runEndedChanged_.wait_for(lock, limit, [&] { return runEnded_; });
+}
+
+void CKardoResourceSearchThread::MarkNoRunWillCome() {
+  {
+    const std::lock_guard lock(data_);
+    runEnded_ = true;
+  }
+  runEndedChanged_.notify_all();
 }
 
 bool CKardoResourceSearchThread::PassGate() {

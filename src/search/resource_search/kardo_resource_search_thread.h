@@ -14,12 +14,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/com/component.h"
@@ -83,6 +85,12 @@ class CKardoResourceSearchThread final : public Component<CKardoResourceSearchTh
   // The run, on the worker's thread. Never throws: a failure ends the run as
   // if it had finished.
   void Run();
+  // Waits, at most `limit`, until a started run has returned from Run (or
+  // will never run); at once, false, on the run's own thread. True when it
+  // has: nothing of the run touches anything outside the worker any more.
+  bool WaitForRunEnd(std::chrono::milliseconds limit);
+  // A started worker no thread will run (its thread could not be made).
+  void MarkNoRunWillCome();
 
   std::int32_t GetState() const { return state_.load(); }
   bool IsStarted() const { return started_.load(); }
@@ -150,6 +158,12 @@ class CKardoResourceSearchThread final : public Component<CKardoResourceSearchTh
   std::unique_ptr<ResourceSearchOptions> options_;
   // Posted as the object of every notification; nothing names a search.
   std::string searchName_;
+
+  // Set when Run has returned (or no run will come), and the thread of the
+  // run; guarded by data_.
+  bool runEnded_ = false;
+  std::thread::id runThread_;
+  std::condition_variable runEndedChanged_;
 
   // The pause gate: a paused run waits on it.
   std::mutex gate_;

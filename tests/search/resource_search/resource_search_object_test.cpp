@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -202,6 +203,37 @@ TEST(ResourceSearchObject, RunsToTheEndAndKeepsTheCounts) {
   EXPECT_EQ(resourceHits, 4u);
   // A second Start of the same query starts nothing new.
   EXPECT_EQ(made.search->Start(), S_OK);
+}
+
+// Letting go of a search whose run has ended waits for the run's last steps
+// (its end posted, its resources let go), so an owner that goes, or a
+// program that ends, right after seeing the search finished tears nothing
+// down under the run.
+TEST(ResourceSearchObject, LettingGoOfAnEndedSearchWaitsForItsRunsLastSteps) {
+  ScriptedSearch made;
+  made.record->script["res.a"] = {.results = 1, .hitsPerResult = 1};
+  ASSERT_EQ(made.SetQuery(QueryXml({"res.a"})), S_OK);
+  // The run's end post is held on the run's thread until the test lets it go.
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  std::promise<void> endPosted;
+  const platform::NotificationToken token = platform::NotificationCenter::defaultCenter().addObserver(
+      "SearchResultChanged", std::nullopt, platform::NotificationDelivery::PostingThread,
+      [&](const platform::Notification& n) {
+        if (!std::get<std::string>(n.userInfo.at("ResourceID")).empty()) return;
+        endPosted.set_value();
+        released.wait();
+      });
+  ASSERT_EQ(made.search->Start(), S_OK);
+  std::future<void> posted = endPosted.get_future();
+  ASSERT_EQ(posted.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(StateOf(*made.search), kResourceSearchFinished) << "the owner sees the search finished";
+
+  std::future<void> letGo = std::async(std::launch::async, [&] { made.search.reset(); });
+  EXPECT_EQ(letGo.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+      << "the search went while its run was still posting its end";
+  release.set_value();
+  EXPECT_EQ(letGo.wait_for(std::chrono::seconds(20)), std::future_status::ready);
 }
 
 bool FailToStart(std::shared_ptr<CKardoResourceSearchThread>) { return false; }
