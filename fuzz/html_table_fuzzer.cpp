@@ -139,7 +139,12 @@ void Exercise(CHtmlTablePara& table, CDC* dc, ITitle& title) {
       table.LineStart(p, nullptr);
       table.NonIndexToIndex(table.IndexToNonIndex(p, false));
     }
-    for (std::int32_t y = -4; y < table.m_nLayoutHeight + 4; y += 7) {
+    // A few dozen heights across the table however tall it is: a step of
+    // 7 over a tall table of many cells kept one input running for minutes.
+    const std::int64_t height = table.m_nLayoutHeight;
+    const std::int64_t step = std::max<std::int64_t>(7, (height + 8) / 48);
+    for (std::int64_t at = -4; at < height + 4; at += step) {
+      const auto y = static_cast<std::int32_t>(at);
       table.PositionFromPoint(dc, width / 2, y, nullptr);
       CRun* run = nullptr;
       table.PositionFromPointInText(dc, width / 2, y, &run);
