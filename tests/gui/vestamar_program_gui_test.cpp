@@ -1803,7 +1803,12 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
   ASSERT_TRUE(window) << log();
 
   ASSERT_EQ(ask({"choose-in", pid, title, "resourcePopUp", "0"}), "done");
-  ASSERT_EQ(ask({"click", pid, title, prefix + "Go Button Toolbar Item"}), "done");
+  // On a loaded machine a press can come before the page takes it, and the
+  // page goes on asking for one: press again then (three times at most).
+  for (int press = 0; press < 3; ++press) {
+    ASSERT_EQ(ask({"click", pid, title, prefix + "Go Button Toolbar Item"}), "done");
+    if (waitPageHolding(pid, "John 3:16").find("John 3:16") != std::string::npos) break;
+  }
   const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
   EXPECT_EQ(waitPageGolden(pid, goldens / "auto_lookup_john_3_16.txt"), "") << log();
   saveScreen(*window, "auto-lookup-john-3-16.png");
