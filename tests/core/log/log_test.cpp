@@ -147,13 +147,19 @@ TEST_F(LogTest, PortNoticeOnlyWhenErrorsAreLogged) {
 // reaches a file reaches it whole.
 TEST_F(LogTest, FilesSwappedAndClosedWhileThreadsWriteTakeOnlyWholeLines) {
   vestamar::test::CapturedLog quiet(0, vestamar::test::CapturedLog::StandardError::kSwallow);
+  constexpr int kWorkers = 4;
   std::atomic<bool> stop{false};
+  std::atomic<int> writing{0};
   std::vector<std::thread> workers;
-  for (int i = 0; i < 4; ++i) {
-    workers.emplace_back([&stop] {
+  for (int i = 0; i < kWorkers; ++i) {
+    workers.emplace_back([&stop, &writing] {
+      LogMessage(kLogNotice, "Worker", "%s", "a line written whole");
+      ++writing;
       while (!stop.load()) LogMessage(kLogNotice, "Worker", "%s", "a line written whole");
     });
   }
+  // On a loaded machine the swaps could all end before a worker ran at all.
+  while (writing.load() < kWorkers) std::this_thread::yield();
   std::string written;
   for (int round = 0; round < 200; ++round) {
     FILE* file = std::tmpfile();
