@@ -6,10 +6,16 @@ if(VESTAMAR_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER
   add_link_options(-fuse-ld=mold)
 endif()
 
-# The static libraries of the test side (fixture writers, importers, index
-# builder) are thin archives: they name their objects instead of holding a
-# second copy of each in the build folder.
+# Static libraries (the toolkit backends, the smaller tool libraries) are thin
+# archives: they name their objects instead of holding a second copy of each
+# in the build folder.
 set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
+
+# The largest tool libraries are shared objects: some hundred test, fuzz and
+# tool programs link the fixture writers, the index builder and the
+# importers, and as static libraries each program carried its own copy of
+# their sanitized code (the fixture writers alone are 40 MB of objects).
+set(VESTAMAR_TOOL_LIBRARY_KIND SHARED)
