@@ -13,9 +13,3 @@ set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
-
-# The largest tool libraries are shared objects: some hundred test, fuzz and
-# tool programs link the fixture writers, the index builder and the
-# importers, and as static libraries each program carried its own copy of
-# their sanitized code (the fixture writers alone are 40 MB of objects).
-set(VESTAMAR_TOOL_LIBRARY_KIND SHARED)
