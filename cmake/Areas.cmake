@@ -120,6 +120,17 @@ function(vestamar_floors_tests support_top)
     COMMAND ${CMAKE_COMMAND} -P "${PROJECT_SOURCE_DIR}/cmake/floors/check_floors_self_test.cmake")
 endfunction()
 
+# vestamar_bind_own_functions(<shared library>)
+# Calls and vtable slots inside the library bind to its own functions when it
+# is linked: the loader then does not look up some twenty thousand symbols at
+# every start of every program, and a program's own copies of inline and
+# template functions (the test programs' compiled at -O0) do not replace the
+# library's. Data stays interposable, so objects defined in headers
+# (function-local statics) remain one per process.
+function(vestamar_bind_own_functions target)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+endfunction()
+
 function(vestamar_finish_engine)
   add_library(vestamar_engine SHARED)
   # Linking the object libraries directly puts all their objects in the library.
@@ -130,11 +141,7 @@ function(vestamar_finish_engine)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(vestamar_engine PRIVATE -Wl,--no-undefined)
   endif()
-  # Calls and vtable slots inside the engine bind to its own functions when
-  # it is linked, so the loader does not look up some twenty thousand symbols
-  # at every start of every program. Data stays interposable, so objects
-  # defined in headers (function-local statics) remain one per process.
-  target_link_options(vestamar_engine PRIVATE -Wl,-Bsymbolic-functions)
+  vestamar_bind_own_functions(vestamar_engine)
   add_library(Vestamar::Engine ALIAS vestamar_engine)
 
   # The second library, over the first (see vestamar_engine_backend_sources).
@@ -143,5 +150,5 @@ function(vestamar_finish_engine)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(vestamar_engine_backends PRIVATE -Wl,--no-undefined)
   endif()
-  target_link_options(vestamar_engine_backends PRIVATE -Wl,-Bsymbolic-functions)
+  vestamar_bind_own_functions(vestamar_engine_backends)
 endfunction()
