@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/input/mem_file.h"
@@ -21,13 +22,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::size_t occurrences(const Bytes& haystack, const std::string& needle) {
+std::string_view asText(const Bytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Overlapping ones too. Through the library's find (memchr and memcmp): a
+// whole-KJV check calls it some thirty thousand times over chapter records.
+std::size_t occurrences(const Bytes& haystack, std::string_view needle) {
+  const std::string_view text = asText(haystack);
   std::size_t count = 0;
-  for (auto at = haystack.begin();; ++at) {
-    at = std::search(at, haystack.end(), needle.begin(), needle.end());
-    if (at == haystack.end()) return count;
-    ++count;
-  }
+  for (auto at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
 }
 
 // A length-prefixed mark text as the record stores it.
@@ -68,13 +73,11 @@ struct CodeForms {
 void countForms(const Bytes& record, CodeForms& forms) {
   forms.inlineHebrew += occurrences(record, ">[");
   forms.inlineGreek += occurrences(record, ">]");
-  const std::string suffix = "@STRONGS";
-  for (auto at = record.begin();; ++at) {
-    at = std::search(at, record.end(), suffix.begin(), suffix.end());
-    if (at == record.end()) return;
+  const std::string_view text = asText(record);
+  for (auto at = text.find("@STRONGS"); at != std::string_view::npos; at = text.find("@STRONGS", at + 1)) {
     auto first = at;
-    while (first != record.begin() && std::isdigit(*(first - 1))) --first;
-    (first != at && *first == '0' ? forms.numberedHebrew : forms.numberedGreek) += 1;
+    while (first > 0 && std::isdigit(static_cast<unsigned char>(text[first - 1]))) --first;
+    (first != at && text[first] == '0' ? forms.numberedHebrew : forms.numberedGreek) += 1;
   }
 }
 
