@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -20,16 +19,32 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::string readFileText(const fs::path& path) {
+namespace {
+
+// A megabyte at a time, not a character at a time: the whole-KJV fixtures
+// are tens of megabytes, read by many tests of a sanitized build.
+template <typename Whole>
+Whole readWhole(const fs::path& path) {
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Whole whole;
+  std::size_t size = 0;
+  do {
+    whole.resize(size + kBlock);
+    in.read(reinterpret_cast<char*>(whole.data()) + size, static_cast<std::streamsize>(kBlock));
+    size += static_cast<std::size_t>(in.gcount());
+  } while (in);
+  if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+  whole.resize(size);
+  return whole;
 }
 
-std::vector<std::uint8_t> readFileBytes(const fs::path& path) {
-  std::string text = readFileText(path);
-  return std::vector<std::uint8_t>(text.begin(), text.end());
-}
+}  // namespace
+
+std::string readFileText(const fs::path& path) { return readWhole<std::string>(path); }
+
+std::vector<std::uint8_t> readFileBytes(const fs::path& path) { return readWhole<std::vector<std::uint8_t>>(path); }
 
 std::vector<std::string> scriptNames(const fs::path& folder) {
   std::vector<std::string> names;
