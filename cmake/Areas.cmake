@@ -8,6 +8,16 @@
 
 set(VESTAMAR_AREAS "" CACHE INTERNAL "")
 
+# vestamar_sectioned_objects(<target>)
+# Outside the sanitized build, every function and object of <target> gets a
+# section of its own, so that a program holding the engine
+# (vestamar_engine_in_program) leaves out what it never reaches.
+function(vestamar_sectioned_objects target)
+  if(NOT VESTAMAR_SANITIZE)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  endif()
+endfunction()
+
 # vestamar_area(<name> [DEPENDS <lower areas or libraries>...])
 # Called from src/<name>/CMakeLists.txt.
 function(vestamar_area name)
@@ -23,6 +33,7 @@ function(vestamar_area name)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE vestamar_warnings)
+  vestamar_sectioned_objects(${target})
   vestamar_engine_precompiled_headers(${target})
   set(VESTAMAR_AREAS ${VESTAMAR_AREAS} ${target} CACHE INTERNAL "")
 endfunction()
@@ -48,6 +59,7 @@ function(vestamar_engine_backend_sources area)
   add_library(${target} OBJECT ${moved})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(${target} PRIVATE ${area} vestamar_warnings)
+  vestamar_sectioned_objects(${target})
   vestamar_engine_precompiled_headers(${target})
   set(VESTAMAR_BACKEND_OBJECTS ${VESTAMAR_BACKEND_OBJECTS} ${target} CACHE INTERNAL "")
 endfunction()
@@ -151,4 +163,37 @@ function(vestamar_finish_engine)
     target_link_options(vestamar_engine_backends PRIVATE -Wl,--no-undefined)
   endif()
   vestamar_bind_own_functions(vestamar_engine_backends)
+endfunction()
+
+# vestamar_engine_in_program(<program> <shared libraries over the engine>...)
+# Links <program> with the engine and the given libraries of the tools and
+# fixture writers. The sanitized build links the shared libraries, which is
+# cheapest to build. The others put their objects in the program itself,
+# linked with --gc-sections: at every start the loader then maps no engine
+# library and binds none of its tens of thousands of symbol relocations,
+# which made up half the loader's work and a fifth of a search run once per
+# query. Every area's objects go in whole, so
+# the class registry's static registrations all run, as from the shared
+# engine. Such a program never loads the engine's second library, which
+# needs the shared engine: platform::Backends() throws there instead of
+# bringing a second engine into the process.
+function(vestamar_engine_in_program program)
+  if(VESTAMAR_SANITIZE)
+    target_link_libraries(${program} PRIVATE ${ARGN})
+    return()
+  endif()
+  foreach(library IN LISTS ARGN)
+    vestamar_sectioned_objects(${library})
+    target_sources(${program} PRIVATE $<TARGET_OBJECTS:${library}>)
+    target_include_directories(${program} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+    # The libraries' own dependencies other than the engine and each other.
+    get_target_property(uses ${library} LINK_LIBRARIES)
+    if(NOT uses)
+      set(uses "")
+    endif()
+    list(REMOVE_ITEM uses Vestamar::Engine vestamar_engine vestamar_warnings ${ARGN})
+    target_link_libraries(${program} PRIVATE ${uses})
+  endforeach()
+  target_link_libraries(${program} PRIVATE ${VESTAMAR_AREAS})
+  target_link_options(${program} PRIVATE -Wl,--gc-sections)
 endfunction()

@@ -1,6 +1,7 @@
 #include "platform/engine_backends.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <filesystem>
 #include <string>
@@ -15,10 +16,21 @@ constexpr const char* kEntry = "vestamar_engine_backends";
 
 using Entry = const EngineBackends* (*)();
 
+// The program's own map heads the loader's list of objects.
+bool EngineInProgram() {
+  Dl_info info{};
+  void* map = nullptr;
+  return dladdr1(reinterpret_cast<void*>(&BesideTheEngine), &info, &map, RTLD_DL_LINKMAP) != 0 && map != nullptr &&
+         static_cast<const link_map*>(map)->l_prev == nullptr;
+}
+
 const EngineBackends* Load() {
   // Linked into the program: already loaded, nothing to open.
   void* entry = dlsym(RTLD_DEFAULT, kEntry);
   if (entry == nullptr) {
+    // The library needs the shared engine, which a program holding the
+    // engine itself would then carry twice.
+    if (EngineInProgram()) throw Error(std::string("this program holds the engine and cannot load ") + kLibrary);
     const std::string path = BesideTheEngine(kLibrary);
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (handle == nullptr) {
