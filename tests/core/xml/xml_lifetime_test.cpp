@@ -142,6 +142,15 @@ std::size_t AllocatedBytes() {
 #endif
 }
 
+// glibc counts the freed chunks it keeps in its per-thread cache as in use,
+// so its count may end a little above where it began (1.6 KB here after a
+// million frees); a node left behind would be tens of megabytes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kHeldByTheAllocator = 0;
+#else
+constexpr std::size_t kHeldByTheAllocator = 64 * 1024;
+#endif
+
 // A million nodes made for one document in every way they can end outside
 // its tree (never linked, linked under a node that is never linked, linked
 // and cut out again), beside nodes that stay in it: the document frees each
@@ -176,7 +185,7 @@ TEST(XmlLifetime, AMillionDetachedNodesGoWithTheirDocument) {
   EXPECT_EQ(build(kNodes), "n");
   // The count is the process's: what an earlier test's thread frees at its
   // end may fall into this span, so the count may shrink; it never grows.
-  EXPECT_LE(AllocatedBytes(), before);
+  EXPECT_LE(AllocatedBytes(), before + kHeldByTheAllocator);
 }
 
 // A node cut out and linked again and again is noted each time it leaves the
