@@ -158,6 +158,11 @@ void setPrintBackgrounds() {
   webkit_settings_set_print_backgrounds(sharedWebSettings(), TRUE);
 }
 
+void setUpBeforeScripts() {
+  // The settings' making is WebKit's first object: WebKit initializes then.
+  sharedWebSettings();
+}
+
 WebKitWebContext* sharedWebContext() {
   if (contextSlot() == nullptr) contextSlot() = makeContext();
   return contextSlot();
