@@ -159,8 +159,9 @@ void setPrintBackgrounds() {
 }
 
 void setUpBeforeScripts() {
-  // The settings' making is WebKit's first object: WebKit initializes then.
-  sharedWebSettings();
+  // WebKit initializes with its context's class; the settings would also
+  // do, but they read GTK's, which need a display.
+  g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
 }
 
 WebKitWebContext* sharedWebContext() {
