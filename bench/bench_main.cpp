@@ -12,6 +12,7 @@
 
 #include "library/common_components.h"
 #include "platform/folders.h"
+#include "platform/web/gtk/web_context.h"
 #include "support/common_components_home.h"
 #include "support/temp_home.h"
 #if VESTAMAR_BENCH_SAMPLE_TYPES
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
   // Nobody watches a run: a page past its call limit gets no modal offer to
   // stop it, which would hang the run (here and in the programs it starts).
   ::setenv("VESTAMAR_UNATTENDED", "1", 0);
+  // Before any benchmark's in-process script: after one, no page of the
+  // process would load.
+  web::setUpBeforeScripts();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SetUpTheSharedComponents();

@@ -115,10 +115,6 @@ void NestedPair(benchmark::State& state, ContractWindow& window) {
 }
 
 // --- A real WebKit view: one window for the three, made on first use ---
-// Registered first: a page in a web view did not load once an in-process
-// JavaScriptCore context had run in the program, so these run before the
-// in-process ones (and want a run of their own, filtered, within the whole
-// suite).
 
 struct WebKitBench {
   platform::CairoDevice device;

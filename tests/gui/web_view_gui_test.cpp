@@ -581,4 +581,32 @@ TEST_F(WebViewGui, APageThatRunsPastTheLimitIsOfferedToStopOnlyWhenSomeoneWatche
   }
 }
 
+// A JavaScriptCore machine made on the main thread before WebKit's first
+// object leaves every page of the process unloaded; set up first, WebKit
+// loads them. Each case is a fresh process: in this one WebKit is long set up.
+TEST(WebViewProcessGui, APageLoadsAfterAnInProcessScriptOnceWebKitIsSetUpFirst) {
+  struct Case {
+    std::vector<std::string> arguments;
+  };
+  // No script: the control, which loads in any process.
+  const Case cases[] = {{{}}, {{"set-up", "script"}}};
+  for (const Case& c : cases) {
+    std::vector<char*> argv{const_cast<char*>(VESTAMAR_SCRIPT_THEN_PAGE)};
+    for (const std::string& argument : c.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    gchar* out = nullptr;
+    gint status = -1;
+    GError* error = nullptr;
+    const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr,
+                                  &status, &error);
+    const std::string printed = out != nullptr ? out : "";
+    g_free(out);
+    const std::string why = error != nullptr ? error->message : "";
+    g_clear_error(&error);
+    ASSERT_TRUE(ran) << why;
+    EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << printed;
+    EXPECT_EQ("loaded\n", printed) << ::testing::PrintToString(c.arguments);
+  }
+}
+
 }  // namespace

@@ -158,6 +158,12 @@ void setPrintBackgrounds() {
   webkit_settings_set_print_backgrounds(sharedWebSettings(), TRUE);
 }
 
+void setUpBeforeScripts() {
+  // WebKit initializes with its context's class; the settings would also
+  // do, but they read GTK's, which need a display.
+  g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
+}
+
 WebKitWebContext* sharedWebContext() {
   if (contextSlot() == nullptr) contextSlot() = makeContext();
   return contextSlot();

@@ -21,6 +21,14 @@ SchemeHandler schemeHandler();
 // Pages print their backgrounds, in views made before and after.
 void setPrintBackgrounds();
 
+// Sets WebKit up in the process now. A JavaScriptCore virtual machine made
+// on the main thread before WebKit's first object binds the main thread's
+// run loop to a context of its own that nobody runs: WebKit's main-loop work
+// never runs then, and no page of the process ever loads. A process that
+// runs scripts in process and may show pages calls this before its first
+// script. Main thread; no display needed.
+void setUpBeforeScripts();
+
 // The context, made on first call. Main thread.
 WebKitWebContext* sharedWebContext();
 // The settings of every view, made on first call. Main thread.
