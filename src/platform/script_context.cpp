@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/script_set_up.h"
 
 namespace platform {
 namespace {
@@ -660,6 +661,8 @@ std::chrono::milliseconds ScriptContext::timeLimit() {
 }
 
 ScriptContext::ScriptContext() : engine_(std::make_unique<Engine>(*this)) {
+  // Before the engine's first use in the process (its options included).
+  RunBeforeFirstScript();
   {
     // JavaScriptCore reads its options once, before its first virtual
     // machine; the limit then holds for every one in the process.

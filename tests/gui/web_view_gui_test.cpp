@@ -582,14 +582,15 @@ TEST_F(WebViewGui, APageThatRunsPastTheLimitIsOfferedToStopOnlyWhenSomeoneWatche
 }
 
 // A JavaScriptCore machine made on the main thread before WebKit's first
-// object leaves every page of the process unloaded; set up first, WebKit
-// loads them. Each case is a fresh process: in this one WebKit is long set up.
+// object leaves every page of the process unloaded; set up first, by hand or
+// by the toolkit when the first script comes, WebKit loads them. Each case is
+// a fresh process: in this one WebKit is long set up.
 TEST(WebViewProcessGui, APageLoadsAfterAnInProcessScriptOnceWebKitIsSetUpFirst) {
   struct Case {
     std::vector<std::string> arguments;
   };
   // No script: the control, which loads in any process.
-  const Case cases[] = {{{}}, {{"set-up", "script"}}};
+  const Case cases[] = {{{}}, {{"set-up", "script"}}, {{"toolkit", "script"}}};
   for (const Case& c : cases) {
     std::vector<char*> argv{const_cast<char*>(VESTAMAR_SCRIPT_THEN_PAGE)};
     for (const std::string& argument : c.arguments) argv.push_back(const_cast<char*>(argument.c_str()));

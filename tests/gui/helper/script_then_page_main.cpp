@@ -1,7 +1,8 @@
 // A fresh process that may run an in-process script and then shows a page
-// ("script_then_page [set-up] [script]"): what ran first in the process
-// decides whether a page ever loads, so the web views' test starts this one
-// anew for each case. Prints "loaded" and exits 0 when the page's load
+// ("script_then_page [set-up] [toolkit] [script]": WebKit set up by hand,
+// the toolkit started before the script, as the program starts it): what ran
+// first in the process decides whether a page ever loads, so the web views'
+// test starts this one anew for each case. Prints "loaded" and exits 0 when the page's load
 // finished within 20 s; "not loaded" and 1 otherwise; 2 without a display.
 #include <gtk/gtk.h>
 
@@ -17,13 +18,16 @@
 
 int main(int argc, char** argv) {
   bool setUp = false;
+  bool toolkit = false;
   bool script = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     setUp = setUp || argument == "set-up";
+    toolkit = toolkit || argument == "toolkit";
     script = script || argument == "script";
   }
   if (setUp) web::setUpBeforeScripts();
+  if (toolkit && !platform::ui::initializeGtk()) return 2;
   if (script) {
     platform::ScriptContext context;
     if (context.evaluate("6 * 7", "probe.js").failed()) return 3;

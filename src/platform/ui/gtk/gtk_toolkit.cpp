@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
+#include "platform/script_set_up.h"
 #include "platform/sound_device.h"
 #include "platform/system_log.h"
 #include "platform/ui/callback_guard.h"
@@ -1786,6 +1787,9 @@ bool initializeGtk() {
     gdk_set_allowed_backends("x11");
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
     mendDefunctAccessibles();
+    // WebKit is loaded with the first web view; a script that comes first
+    // (a data type's) loads and sets it up, or no page would ever load.
+    SetBeforeFirstScript([] { web::WebBackend().setUpBeforeScripts(); });
     return true;
   }();
   return ready;

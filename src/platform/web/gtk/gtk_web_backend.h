@@ -30,6 +30,7 @@ struct GtkWebBackend {
   // See web_context.h.
   void (*setSchemeHandler)(SchemeHandler serve) = nullptr;
   void (*setPrintBackgrounds)() = nullptr;
+  void (*setUpBeforeScripts)() = nullptr;
 };
 
 // The table when the library is in the process already (linked, or loaded

@@ -12,6 +12,7 @@ extern "C" __attribute__((visibility("default"))) const web::GtkWebBackend* vest
       },
       &web::setSchemeHandler,
       &web::setPrintBackgrounds,
+      &web::setUpBeforeScripts,
   };
   return &table;
 }
