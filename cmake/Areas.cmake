@@ -172,9 +172,8 @@ endfunction()
 # linked with --gc-sections: at every start the loader then maps no engine
 # library and binds none of its tens of thousands of symbol relocations,
 # which made up half the loader's work and a fifth of a search run once per
-# query. Every area's objects go in whole, so
-# the class registry's static registrations all run, as from the shared
-# engine. Such a program never loads the engine's second library, which
+# query. Every area's objects go in whole, so the class registry's static
+# registrations all run, as from the shared engine. Such a program never loads the engine's second library, which
 # needs the shared engine: platform::Backends() throws there instead of
 # bringing a second engine into the process.
 function(vestamar_engine_in_program program)
