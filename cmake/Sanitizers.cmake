@@ -49,9 +49,13 @@ set(VESTAMAR_TEST_ENVIRONMENT
 # Called by the folders of the test, fuzz and benchmark programs: in the
 # sanitized build their own sources compile at -O0, a quarter faster than at
 # -Og, since the engine, the fixture writers and the tools do the work they
-# run.
+# run. Their own code also leaves out the three undefined-behaviour checks put
+# on every pointer use (null, alignment, dynamic type), which are 28 % of its
+# compile time at -O0: the code under test keeps them, AddressSanitizer and
+# the other checks stay on the harness too, and a null pointer it follows
+# still stops the run with a sanitizer report.
 function(vestamar_harness_sources)
   if(VESTAMAR_SANITIZE)
-    add_compile_options(-O0)
+    add_compile_options(-O0 -fno-sanitize=null,alignment,vptr)
   endif()
 endfunction()
