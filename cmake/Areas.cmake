@@ -18,6 +18,24 @@ function(vestamar_sectioned_objects target)
   endif()
 endfunction()
 
+# vestamar_engine_unity(<target>)
+# The sanitized build, which only the tests use, compiles the engine in
+# batches of sources too: two fifths cheaper, since each batch pays for the
+# engine's headers and the inline code they instantiate once. The files of
+# cmake/engine_unity_alone.cmake compile alone: each meets a name that a file
+# before it in its batch also declares (a private helper, a using-declaration,
+# two headers' names for one thing), which in a batch fails to compile or,
+# for a helper overloaded differently, would quietly call the other file's.
+# The program's own builds compile file by file.
+function(vestamar_engine_unity target)
+  if(VESTAMAR_SANITIZE AND VESTAMAR_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VESTAMAR_UNITY_BATCH})
+    include("${PROJECT_SOURCE_DIR}/cmake/engine_unity_alone.cmake")
+    list(TRANSFORM VESTAMAR_ENGINE_UNITY_ALONE PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE alone)
+    set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 # vestamar_area(<name> [DEPENDS <lower areas or libraries>...])
 # Called from src/<name>/CMakeLists.txt.
 function(vestamar_area name)
@@ -35,6 +53,7 @@ function(vestamar_area name)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE vestamar_warnings)
   vestamar_sectioned_objects(${target})
   vestamar_engine_precompiled_headers(${target})
+  vestamar_engine_unity(${target})
   set(VESTAMAR_AREAS ${VESTAMAR_AREAS} ${target} CACHE INTERNAL "")
 endfunction()
 
@@ -61,6 +80,7 @@ function(vestamar_engine_backend_sources area)
   target_link_libraries(${target} PRIVATE ${area} vestamar_warnings)
   vestamar_sectioned_objects(${target})
   vestamar_engine_precompiled_headers(${target})
+  vestamar_engine_unity(${target})
   set(VESTAMAR_BACKEND_OBJECTS ${VESTAMAR_BACKEND_OBJECTS} ${target} CACHE INTERNAL "")
 endfunction()
 
