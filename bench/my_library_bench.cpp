@@ -51,8 +51,12 @@ struct MyLibraryFixture {
   platform::UserDefaults defaults{std::filesystem::path("/nonexistent/vestamar-my-library-bench.plist")};
 };
 
+// Kept for the run; each benchmark opens the window as at its first opening,
+// not in the arrangement another benchmark's window saved (in "All" the
+// authors and subjects stand beside the titles).
 MyLibraryFixture& Fixture() {
   static MyLibraryFixture fixture;
+  fixture.defaults.remove(searchui::kMyLibraryDefault);
   return fixture;
 }
 

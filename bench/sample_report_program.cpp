@@ -20,6 +20,7 @@
 #include "frontend/bridge.h"
 #include "frontend/registry.h"
 #include "frontend/shell.h"
+#include "library/systemcache/installed_resources.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -163,6 +164,7 @@ class Program {
     while (!controller->hasLaunched() && Clock::now() < limit) toolkit->loop().runFor(std::chrono::milliseconds(5));
     // The shared librarian started before the program (the benchmark
     // program's start makes it): it reads the program's catalogue again.
+    installed = SystemCache::InstalledResourceCatalogue();
     RefreshSharedSystemCache();
   }
   ~Program() {
@@ -173,6 +175,8 @@ class Program {
   // The implementations the program holds the slots with, and its pages' handler.
   Occupants own;
   web::SchemeHandler pages;
+  // The catalogue of its resource folders, which the shared librarian reads.
+  IInstalledResourceCatalogue* installed = nullptr;
 
   const fs::path& homeRoot() const { return home.root(); }
   platform::EventLoop& loop() { return toolkit->loop(); }
@@ -280,6 +284,12 @@ bool SampleReportProgramReady(benchmark::State& state) {
     shared->own.takeFront();
     // The scheme handler is the process's: another benchmark may have set its own.
     web::setSchemeHandler(shared->pages);
+    // So is the librarian's catalogue: another may have installed its own
+    // files of the program's resource IDs (the KJV's) since.
+    if (shared->installed != nullptr && SystemCache::InstalledResourceCatalogue() != shared->installed) {
+      SystemCache::SetInstalledResourceCatalogue(shared->installed);
+      RefreshSharedSystemCache();
+    }
     return true;
   }
   state.SkipWithError(failure.c_str());
