@@ -20,8 +20,9 @@ endfunction()
 
 # vestamar_engine_unity(<target>)
 # The sanitized build, which only the tests use, compiles the engine in
-# batches of sources too: two fifths cheaper, since each batch pays for the
-# engine's headers and the inline code they instantiate once. The files of
+# batches of sources too: a sixth less CPU on a quiet two-core run, since each
+# batch pays for the engine's headers and the inline code they instantiate
+# once. The files of
 # cmake/engine_unity_alone.cmake compile alone: each meets a name that a file
 # before it in its batch also declares (a private helper, a using-declaration,
 # two headers' names for one thing), which in a batch fails to compile or,
