@@ -22,11 +22,11 @@ endfunction()
 # The sanitized build, which only the tests use, compiles the engine in
 # batches of sources too: a sixth less CPU on a quiet two-core run, since each
 # batch pays for the engine's headers and the inline code they instantiate
-# once. The files of
-# cmake/engine_unity_alone.cmake compile alone: each meets a name that a file
-# before it in its batch also declares (a private helper, a using-declaration,
-# two headers' names for one thing), which in a batch fails to compile or,
-# for a helper overloaded differently, would quietly call the other file's.
+# once. The files of cmake/engine_unity_alone.cmake compile alone: each meets
+# a name that a file before it in its batch also declares (a private helper,
+# a using-declaration, two headers' names for one thing), which in a batch
+# fails to compile or, for a helper overloaded differently, would quietly
+# call the other file's.
 # The program's own builds compile file by file.
 function(vestamar_engine_unity target)
   if(VESTAMAR_SANITIZE AND VESTAMAR_UNITY_BATCH GREATER 0)
