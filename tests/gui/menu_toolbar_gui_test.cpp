@@ -139,6 +139,29 @@ TEST_F(MenuToolbarGuiTest, AnOpenMenuOutlivesAChangeOfTheModel) {
   if (copy != nullptr) g_object_remove_weak_pointer(G_OBJECT(copy), reinterpret_cast<gpointer*>(&copy));
 }
 
+// A window opening hands the bar several menus in one turn of the loop: the
+// bar is rebuilt once, after them all, not once per change.
+TEST_F(MenuToolbarGuiTest, ChangesOfOneTurnRebuildTheBarOnce) {
+  GtkWidget* bar = Widget("menuBar");
+  ASSERT_TRUE(GTK_IS_MENU_SHELL(bar));
+  int removed = 0;
+  const gulong handler = g_signal_connect(
+      bar, "remove",
+      G_CALLBACK(static_cast<void (*)(GtkContainer*, GtkWidget*, gpointer)>(
+          [](GtkContainer*, GtkWidget*, gpointer count) { ++*static_cast<int*>(count); })),
+      &removed);
+
+  model_.menus.push_back(Menu::make("View", "View", {MenuEntry::item("Zoom", "Zoom", "zoom:", "")}));
+  model_.changed();
+  model_.menus.push_back(Menu::make("Window", "Window", {MenuEntry::item("Minimize", "Minimize", "min:", "")}));
+  model_.changed();
+  model_.changed();
+  EXPECT_TRUE(RunUntil([&] { return Widget("Zoom") != nullptr && Widget("Minimize") != nullptr; }));
+  toolkit_->loop().runFor(20ms);
+  EXPECT_EQ(removed, 1);  // the bar's one menu of before, once
+  g_signal_handler_disconnect(bar, handler);
+}
+
 TEST_F(MenuToolbarGuiTest, CtrlTakesTheCommandKeysPlaceAfterValidation) {
   GdkWindow* gdk = gtk_widget_get_window(toplevel());
   gdk_test_simulate_key(gdk, 5, 5, GDK_KEY_c, GDK_CONTROL_MASK, GDK_KEY_PRESS);

@@ -62,12 +62,15 @@ struct GtkMenuBarView::State {
 
   // Rebuilding destroys the menus: while one is open (the user's hand or an
   // assistive technology on it) the rebuild waits until the bar lets go.
+  // Otherwise it comes once the changes of this turn of the loop are all in
+  // (a window opening hands the bar several submenus, one change each), and
+  // before the next frame is laid out and drawn.
   void modelChanged() {
     if (gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(bar)) != nullptr) {
       stale = true;
       return;
     }
-    rebuild();
+    rebuildLater();
   }
   static void onBarDeactivated(GtkMenuShell*, gpointer data) {
     auto& state = *static_cast<State*>(data);
@@ -172,16 +175,18 @@ struct GtkMenuBarView::State {
     return G_SOURCE_REMOVE;
   }
 
+  // Ahead of GTK's layout and redraw, which run at lower priorities.
   void rebuildLater() {
     if (idle != 0) return;
-    idle = g_idle_add(
+    idle = g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
         [](gpointer data) -> gboolean {
           auto* self = static_cast<State*>(data);
           self->idle = 0;
           CallbackGuard::invoke([&] { self->rebuild(); });
           return G_SOURCE_REMOVE;
         },
-        this);
+        this, nullptr);
   }
   guint idle = 0;
   bool stale = false;  // the model changed while a menu was open
