@@ -3160,17 +3160,6 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
     expected.emplace_back(title, verses);
   }
 
-  std::string page;
-  const bool listed = until(120s, [&] {
-    page = ask({"page-text", pid, "webView"});
-    return page.find(expected.back().first) != std::string::npos;
-  });
-  saveScreen({0, 0, 1240, 984}, "bible-search-results.png");
-  ASSERT_TRUE(listed) << page << "\n" << log();
-  std::vector<std::string> lines;
-  std::istringstream in(page);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
   // The summary; per Bible its heading, then a reference and its verse per
   // result (the verse without the number it opens with: the reference
   // shows it).
@@ -3184,6 +3173,20 @@ TEST_F(VestamarProgramGui, TheBibleSearchDialogListsTheOraclesVersesOfATypedRang
       wanted.push_back(verse.substr(verse.find(':') + 1) + " ");
     }
   }
+  std::string page;
+  std::vector<std::string> lines;
+  // A Bible's heading is on the page before its results: read the page
+  // once every line has come.
+  const bool listed = until(120s, [&] {
+    page = ask({"page-text", pid, "webView"});
+    lines.clear();
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) lines.push_back(line);
+    return page.find(expected.back().first) != std::string::npos && lines.size() >= wanted.size();
+  });
+  saveScreen({0, 0, 1240, 984}, "bible-search-results.png");
+  ASSERT_TRUE(listed) << page << "\n" << log();
   ASSERT_EQ(lines.size(), wanted.size()) << page;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool verseText = wanted[i].back() == ' ';
