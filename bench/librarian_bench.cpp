@@ -5,13 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/com/wide_str.h"
 #include "core/interfaces/file_manager.h"
 #include "core/interfaces/librarian.h"
 #include "core/interfaces/library.h"
 #include "core/interfaces/system_cache.h"
+#include "core/unicode/utf8.h"
 #include "library/common_components.h"
 #include "library/librarian/qel_librarian.h"
 #include "library/system/qel_library_system.h"
@@ -27,6 +31,37 @@ constexpr int kWorks = 100;
 
 std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 std::string IdOf(int i) { return "RES" + std::to_string(i); }
+
+// A library system and its user read their feature lists through the
+// process's shared file manager: rooted at `home`'s data root while this
+// lives, then back at its own. Left at a benchmark's root, every later data
+// type manager over it found no data types.
+class SharedFilesRootedAt {
+ public:
+  explicit SharedFilesRootedAt(vestamar::test::TempHome& home) : home_(home) {
+    WideStrArrayHolder root;
+    if (auto* current = InterfaceCast<IQelHasRootFolder>(GetFileManager())) current->GetRootFolder(root.receive());
+    if (root.get() != nullptr) before_ = unicode::Utf8(std::u16string_view(root.get()));
+    Reroot();
+  }
+  ~SharedFilesRootedAt() {
+    if (before_.empty()) return;
+    // The root folder is read from the environment.
+    home_.setVariable("VESTAMAR_DATA", before_);
+    Reroot();
+    home_.setVariable("VESTAMAR_DATA", std::nullopt);
+  }
+  SharedFilesRootedAt(const SharedFilesRootedAt&) = delete;
+  SharedFilesRootedAt& operator=(const SharedFilesRootedAt&) = delete;
+
+ private:
+  static void Reroot() {
+    if (auto* init = InterfaceCast<IQelHasRootFolderInit>(GetFileManager())) init->InitRootFolder();
+  }
+
+  vestamar::test::TempHome& home_;
+  std::string before_;
+};
 
 // A library whose catalogue holds the resources, with its librarian; made
 // once and kept for the process.
@@ -47,7 +82,8 @@ struct Library {
       related.content += "</resources>";
     }
     tree.add("related.qeldat", related);
-    InterfaceCast<IQelHasRootFolderInit>(GetFileManager())->InitRootFolder();
+    // Both feature lists are read here, by the first OpenUser and OpenFeature.
+    const SharedFilesRootedAt rooted(home);
 
     void* user = nullptr;
     system.OpenUser(u"", IID_IUnknown, &user);

@@ -58,7 +58,8 @@ IUnknown* CKardoSearchState::FetchDataTypeManager() {
   if (provider_ != nullptr && provider_->QueryDataTypeManager(IID_IUnknown, &manager) == S_OK && manager != nullptr) {
     dataTypeManager_ = static_cast<IUnknown*>(manager);
   } else {
-    dataTypeManager_ = GetDataTypeManager();
+    // The process's shared manager (the member of that name answers this cache).
+    dataTypeManager_ = ::GetDataTypeManager();
   }
   return dataTypeManager_;
 }
