@@ -29,8 +29,8 @@ endfunction()
 # call the other file's.
 # The program's own builds compile file by file.
 function(vestamar_engine_unity target)
-  if(VESTAMAR_SANITIZE AND VESTAMAR_UNITY_BATCH GREATER 0)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VESTAMAR_UNITY_BATCH})
+  if(VESTAMAR_SANITIZE AND VESTAMAR_ENGINE_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VESTAMAR_ENGINE_UNITY_BATCH})
     include("${PROJECT_SOURCE_DIR}/cmake/engine_unity_alone.cmake")
     list(TRANSFORM VESTAMAR_ENGINE_UNITY_ALONE PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE alone)
     set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
