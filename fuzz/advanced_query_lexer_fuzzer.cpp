@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "searchui/query/advanced_query_text.h"
 #include "searchui/query/language_markup.h"
 #include "searchui/query/query_lexer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(advanced_query_lexer)(const std::uint8_t* data, std::size_t size) {
   if (size > 8192) return 0;
   std::u16string units;
   for (std::size_t i = 0; i + 1 < size; i += 2) units += static_cast<char16_t>(data[i] | (data[i + 1] << 8));

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "entry_points.h"
 #include "searchui/query/advanced_query_parser.h"
 #include "searchui/query/language_markup.h"
 #include "searchui/query/query_parse_tree.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(advanced_query_parser)(const std::uint8_t* data, std::size_t size) {
   if (size > 16384) return 0;
   std::u16string units;
   for (std::size_t i = 0; i + 1 < size; i += 2) {

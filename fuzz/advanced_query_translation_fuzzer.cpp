@@ -13,6 +13,7 @@
 
 #include "core/xml/xml_dom.h"
 #include "core/xml/xml_string.h"
+#include "entry_points.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
 #include "ixbuild/builder.h"
@@ -27,7 +28,7 @@ namespace {
 
 // Knows "bible" (alias "Bible") and "strongs+h" (alias "hg"), and reads two
 // references.
-class FakeDataTypes : public bridge::DataTypeManager {
+class TranslationDataTypes : public bridge::DataTypeManager {
  public:
   bridge::ReferenceParse parse(const std::string& dataType, const std::string& input, const std::string&) override {
     if (dataType == "bible" && input == "Gen 1:1") return {"bible.1.1.1", 100};
@@ -48,22 +49,22 @@ class FakeDataTypes : public bridge::DataTypeManager {
   std::string getUsableDataType(const std::string& name) override { return name; }
 };
 
-struct Toy {
-  Toy()
+struct TranslationToy {
+  TranslationToy()
       : index(vestamar::ixbuild::BuildIndex(vestamar::ixbuild::ReadCorpusFile(VESTAMAR_TOY_CORPUS),
                                             vestamar::ixbuild::BuildOptions())),
         registered(dataTypes) {}
   vestamar::ixbuild::testing::OpenedIndex index;
-  FakeDataTypes dataTypes;
+  TranslationDataTypes dataTypes;
   frontend::Registration<bridge::DataTypeManager> registered;
 };
 
-Toy& TheToy() {
-  static Toy toy;
+TranslationToy& TheTranslationToy() {
+  static TranslationToy toy;
   return toy;
 }
 
-void ExpectEngineReads(Toy& toy, const std::string& translated) {
+void ExpectEngineReadsTranslation(TranslationToy& toy, const std::string& translated) {
   if (translated.empty()) return;
   std::string bytes = "<qel-search-query>" + translated + "</qel-search-query>";
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
@@ -81,9 +82,9 @@ void ExpectEngineReads(Toy& toy, const std::string& translated) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(advanced_query_translation)(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 4096) return 0;
-  Toy& toy = TheToy();
+  TranslationToy& toy = TheTranslationToy();
   if (!toy.index.opened) __builtin_trap();
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
   std::string translated;
@@ -102,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!xml.IsNull()) translated = xml.chars();
     }
   }
-  ExpectEngineReads(toy, translated);
+  ExpectEngineReadsTranslation(toy, translated);
   return 0;
 }

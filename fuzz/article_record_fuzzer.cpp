@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "../tests/layout/runs/run_fakes.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "layout/article/article.h"
 #include "layout/article/clamp32.h"
@@ -68,8 +69,8 @@ constexpr std::uint32_t kForms[] = {CD_TEXT8,
                                     CD_UNICODE | CD_NO_CANTILLATION | CD_CONSONANTS_ONLY,
                                     CD_LANGUAGE_RUNS | CD_SKIP_FLAGGED_RUNS};
 
-struct Backend {
-  Backend() : installation(device) {}
+struct RunBackend {
+  RunBackend() : installation(device) {}
   platform::RecordingDevice device;
   platform::DeviceInstallation installation;
   platform::RecordingHostView view{platform::ViewRect{0, 0, 64, 64}};
@@ -140,7 +141,7 @@ void ExerciseText(CCharRun& run) {
   run.DeleteRange(nullptr, 1, 1);
 }
 
-void Exercise(CRun& run, ITitle& title, CDC* dc) {
+void ExerciseArticleRun(CRun& run, ITitle& title, CDC* dc) {
   if (run.GetObjectType() == MFCObjectType::InterlinearRun) ExerciseStack(static_cast<CInterlinearRun&>(run), dc, title);
   run.Measure(nullptr);
   const std::int32_t count = run.GetPositionCount();
@@ -560,8 +561,8 @@ void ExerciseTable(const std::uint8_t* data, std::size_t size, CFormatList* form
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Backend backend;
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(article_record)(const std::uint8_t* data, std::size_t size) {
+  static RunBackend backend;
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
   layout_testing::FakeTitle title;
@@ -629,7 +630,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (CPara* para : list->GetParas()) {
       for (const auto& run : para->GetRuns()) {
         if (++runs > kMostRuns) break;
-        Exercise(*run, title, backend.dc);
+        ExerciseArticleRun(*run, title, backend.dc);
         backend.view.clearCalls();
       }
     }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolbar.h"
 #include "reports/auto_lookup/auto_lookup_fixture.h"
@@ -27,9 +29,7 @@ namespace {
 using platform::ScriptValue;
 using Lookup = reports::VAutoLookupReportController;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 void CheckList(vestamar::test::AutoLookupWorld& world, vestamar::test::RecordedLookup& report) {
   const std::vector<std::string>& keys = report.openWindowIDs();
@@ -53,7 +53,7 @@ void CheckList(vestamar::test::AutoLookupWorld& world, vestamar::test::RecordedL
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(auto_lookup)(const std::uint8_t* data, std::size_t size) {
   auto world = std::make_unique<vestamar::test::AutoLookupWorld>();
   auto report = world->open();
   platform::ScriptEngine& page = *report->webView()->scriptEngine();

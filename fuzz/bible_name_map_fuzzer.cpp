@@ -8,11 +8,12 @@
 
 #include "core/util/runtime_error.h"
 #include "chunk_file_input.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "refs/display/reference_display.h"
 #include "refs/names/bible_name_map.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bible_name_map)(const std::uint8_t* data, std::size_t size) {
   if (size < 12 || size > 0xFFFFFFFF) return 0;
   const std::vector<std::uint8_t> bytes = MendedChunkFile(data, size);
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(size));

@@ -9,10 +9,11 @@
 
 #include "core/com/wide_str.h"
 #include "datatypes/bible/bible_parse_render.h"
+#include "entry_points.h"
 #include "refs/records/book_name_records.h"
 #include "refs/system/bible_reference_data.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bible_parse)(const std::uint8_t* data, std::size_t size) {
   static const bool loaded = refs::LoadBibleReferenceData();
   if (!loaded || size < 2 || size > 4096) return 0;
   const auto& records = refs::BookNameRecords();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/com/wide_str.h"
+#include "entry_points.h"
 #include "refs/convert/bible_data_type_reference_converter.h"
 #include "refs/system/bible_reference_data.h"
 
@@ -24,7 +25,7 @@ void CheckText(HRESULT result, char16_t* text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bible_reference_converter)(const std::uint8_t* data, std::size_t size) {
   if (!Loaded() || size < 8 || size > 4096) return 0;
   const uint32_t firstKey = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
   const uint32_t secondKey = data[4] | data[5] << 8 | data[6] << 16 | static_cast<uint32_t>(data[7]) << 24;

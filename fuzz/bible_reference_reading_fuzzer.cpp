@@ -9,6 +9,7 @@
 #include "datatypes/bible/bible_language.h"
 #include "datatypes/bible/native_numerals.h"
 #include "datatypes/bible/read_one_reference.h"
+#include "entry_points.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void Read(const refs::BookNameRecord& record, std::u16string_view piece,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bible_reference_reading)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 4096) return 0;
   const auto& records = refs::BookNameRecords();
   const refs::BookNameRecord& record = records[data[0] % records.size()];

@@ -16,6 +16,7 @@
 #include "core/unicode/utf8.h"
 #include "datatypes/bible/bible_parse_render.h"
 #include "datatypes/bible/bible_render.h"
+#include "entry_points.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int ElementsIn(std::u16string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bible_render)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 4096) return 0;
   const auto& records = refs::BookNameRecords();
   const char16_t* language = records[data[0] % records.size()].languageTag.c_str();

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "datatypes/bible/bible_scan_text.h"
+#include "entry_points.h"
 #include "refs/records/book_name_records.h"
 #include "refs/system/bible_reference_data.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bible_scan_text)(const std::uint8_t* data, std::size_t size) {
   static const bool loaded = refs::LoadBibleReferenceData();
   // One object for the whole run, so patterns are compiled once per language
   // text, as in the program.

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/script_value.h"
 #include "reports/bibliography_fixture.h"
 #include "script_call_input.h"
@@ -41,9 +43,7 @@ Shown ShownBy(Window& window) {
           window.selectedStyle(),     window.selectedSort(),    window.statusText()};
 }
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 void CheckConsistent(Window& window) {
   const auto entries = window.collectionEntries();
@@ -54,7 +54,7 @@ void CheckConsistent(Window& window) {
   Check(window.selectedSort() == 0 || window.selectedSort() == 1);
 }
 
-const platform::ScriptMethod* Method(Window& window, const char* name) {
+const platform::ScriptMethod* BibliographyMethod(Window& window, const char* name) {
   for (const platform::ScriptMethod& method : window.scriptClass().methods)
     if (std::string(method.name) == name) return &method;
   return nullptr;
@@ -62,7 +62,7 @@ const platform::ScriptMethod* Method(Window& window, const char* name) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bibliography_script)(const std::uint8_t* data, std::size_t size) {
   static auto* world = [] {
     auto* made = new vestamar::test::BibliographyWorld();
     made->catalogue.add("KJV", "King James Version", {"Anonymous"});
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!arguments.empty() && arguments[0].isString()) now.push_back({arguments[0].asString(), {"KJV"}});
       world->collectionsChanged(now);
     } else {
-      const platform::ScriptMethod* method = Method(*window, kCalls[call]);
+      const platform::ScriptMethod* method = BibliographyMethod(*window, kCalls[call]);
       Check(method != nullptr);
       try {
         const ScriptValue answer = method->call(*window, arguments);

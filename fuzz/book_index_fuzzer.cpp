@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "indexes/book/bk_index.h"
 #include "indexes/book/title_book.h"
@@ -197,7 +198,7 @@ std::u16string InputText(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(book_index)(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
   const std::u16string text = InputText(data, size);
   ResUtil::TextUnit unit;

@@ -11,6 +11,7 @@
 
 #include "chunk_file_input.h"
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "indexes/article/article_index.h"
 #include "indexes/book/bk_index.h"
@@ -25,10 +26,10 @@
 
 namespace {
 
-constexpr std::int32_t kCalls = 64;
+constexpr std::int32_t kMaxCalls = 64;
 
 template <typename Call>
-void Try(Call call) {
+void TryIndexes(Call call) {
   try {
     call();
   } catch (const util::RuntimeError&) {
@@ -41,11 +42,11 @@ void CheckHeader(std::int32_t found, std::int32_t count) {
 
 void Articles(input::File& file) {
   indexes::CArticleIndex index;
-  Try([&] { index.Open(nullptr, &file, "\\"); });
-  const std::int32_t headers = std::min(index.GetHeaderCount(), kCalls);
-  const std::int32_t articles = std::min(index.GetArticleCount(), kCalls);
+  TryIndexes([&] { index.Open(nullptr, &file, "\\"); });
+  const std::int32_t headers = std::min(index.GetHeaderCount(), kMaxCalls);
+  const std::int32_t articles = std::min(index.GetArticleCount(), kMaxCalls);
   for (std::int32_t n = 0; n < headers; ++n) {
-    Try([&] {
+    TryIndexes([&] {
       CMLString title;
       index.GetHdrString(n, title);
       indexes::ArticleIndexHdr hdr;
@@ -54,19 +55,19 @@ void Articles(input::File& file) {
     });
   }
   for (std::int32_t a = -1; a <= articles; ++a) {
-    Try([&] { CheckHeader(index.GetIndexHdrContaining(a, 10), index.GetHeaderCount()); });
-    Try([&] { CheckHeader(index.GetPrevIndexHdr(a, 1000, 0, true), index.GetHeaderCount()); });
-    Try([&] { CheckHeader(index.GetNextIndexHdr(a, 0, articles, false), index.GetHeaderCount()); });
-    Try([&] { index.GetArticleLength(a); });
-    Try([&] { index.GetCumulativeCount(a, a % 2 == 0); });
+    TryIndexes([&] { CheckHeader(index.GetIndexHdrContaining(a, 10), index.GetHeaderCount()); });
+    TryIndexes([&] { CheckHeader(index.GetPrevIndexHdr(a, 1000, 0, true), index.GetHeaderCount()); });
+    TryIndexes([&] { CheckHeader(index.GetNextIndexHdr(a, 0, articles, false), index.GetHeaderCount()); });
+    TryIndexes([&] { index.GetArticleLength(a); });
+    TryIndexes([&] { index.GetCumulativeCount(a, a % 2 == 0); });
   }
 }
 
 void Contexts(input::File& file) {
   indexes::CContextIndex index;
-  Try([&] { index.Open(nullptr, &file, "\\"); });
-  for (std::int32_t a = 0; a < kCalls; ++a) {
-    Try([&] {
+  TryIndexes([&] { index.Open(nullptr, &file, "\\"); });
+  for (std::int32_t a = 0; a < kMaxCalls; ++a) {
+    TryIndexes([&] {
       char text[indexes::CContextIndex::kContextTextCapacity];
       index.GetContextText(a, text, sizeof text);
       std::uint32_t keyOffset = 0;
@@ -81,29 +82,29 @@ void References(input::File& file) {
   indexes::CRefToArticleIndex refToArticle;
   indexes::CArticleToRefsIndex articleToRefs;
   indexes::CRefIndex refIndex;
-  Try([&] { refToArticle.Open(nullptr, nullptr, &file, "\\"); });
-  Try([&] { articleToRefs.Open(nullptr, &refToArticle, &file, "\\"); });
-  Try([&] { refIndex.Open(nullptr, nullptr, &file, "\\"); });
-  for (std::int32_t i = 0; i < kCalls; ++i) {
+  TryIndexes([&] { refToArticle.Open(nullptr, nullptr, &file, "\\"); });
+  TryIndexes([&] { articleToRefs.Open(nullptr, &refToArticle, &file, "\\"); });
+  TryIndexes([&] { refIndex.Open(nullptr, nullptr, &file, "\\"); });
+  for (std::int32_t i = 0; i < kMaxCalls; ++i) {
     const auto ref = static_cast<refs::RefNumber>(i * 37);
-    Try([&] {
+    TryIndexes([&] {
       std::int32_t at = -1;
       indexes::RefToArticleEntry entry;
       if (refToArticle.FindClosestEntry(ref, i % 2 == 0, at, entry)) CheckHeader(at, refToArticle.GetHeaderCount());
     });
-    Try([&] {
+    TryIndexes([&] {
       refs::RefNumber found = 0;
       if (!articleToRefs.FindRefAtPosition(i, i * 10, found))
         articleToRefs.GetClosestRefFromArticleAndOffset(i, i * 10, found);
     });
-    Try([&] {
+    TryIndexes([&] {
       indexes::CRefIndexHits hits(&refIndex);
       hits.Find(refs::CRef(ref));
       while (hits.NextHit() != nullptr) {
       }
     });
   }
-  Try([&] {
+  TryIndexes([&] {
     refToArticle.GetFirstRef();
     refToArticle.GetLastRef();
   });
@@ -111,10 +112,10 @@ void References(input::File& file) {
 
 void CrossReferences(input::File& file) {
   indexes::CXRefIndex index;
-  Try([&] { index.Open(nullptr, &file, "\\"); });
+  TryIndexes([&] { index.Open(nullptr, &file, "\\"); });
   indexes::CXRefIndexHits hits(&index);
-  for (std::int32_t number = -1; number < kCalls; ++number) {
-    Try([&] {
+  for (std::int32_t number = -1; number < kMaxCalls; ++number) {
+    TryIndexes([&] {
       if (!hits.Find(number)) return;
       while (hits.NextHit() != nullptr) {
       }
@@ -127,7 +128,7 @@ class NavigationTitle : public indexes::ITitleBook {
   explicit NavigationTitle(indexes::CBkIndex* book) : book_(book) {}
   indexes::CBkIndex* GetBkIndex() override { return book_; }
   std::int32_t GetFirstArticle() override { return 0; }
-  std::int32_t GetLastArticle() override { return kCalls; }
+  std::int32_t GetLastArticle() override { return kMaxCalls; }
   std::uint32_t GetOptions() override { return kBibleReferenceIndexes; }
 
  private:
@@ -141,7 +142,7 @@ void Navigate(input::File& file) {
   (void)loaded;
   indexes::CBkIndex book(&file);
   bool opened = false;
-  Try([&] { opened = indexes::OpenTitleBookIndex(book, file, ""); });
+  TryIndexes([&] { opened = indexes::OpenTitleBookIndex(book, file, ""); });
   if (!opened) return;
   NavigationTitle title(&book);
   KardoRes::CReferenceNavigator navigator(&title);
@@ -161,10 +162,10 @@ void Navigate(input::File& file) {
       const refs::CExtScr here = list[static_cast<std::size_t>(index)].reference;
       KardoRes::SchemeList back = list;
       std::int32_t backIndex = index;
-      navigator.GetNextReference(list, index, 0, false, kCalls, found);
-      if (found > kCalls) __builtin_trap();
+      navigator.GetNextReference(list, index, 0, false, kMaxCalls, found);
+      if (found > kMaxCalls) __builtin_trap();
       navigator.GetNextReference(list, index, 2, true, 2, found);
-      navigator.GetPreviousReference(back, backIndex, 0, false, kCalls, found);
+      navigator.GetPreviousReference(back, backIndex, 0, false, kMaxCalls, found);
       navigator.GetPreviousReference(back, backIndex, 2, true, 1, found);
       for (int relation = 0; relation <= 5; ++relation) {
         refs::CExtScr related;
@@ -182,7 +183,7 @@ void Navigate(input::File& file) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(book_indexes)(const std::uint8_t* data, std::size_t size) {
   if (size < 12 || size > 0xFFFFFFFF) return 0;
   const std::vector<std::uint8_t> bytes = MendedChunkFile(data, size);
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(size));

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
 #include "shell/bookmarks/bookmark_controller.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(bookmarks)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   const std::optional<shell::BookmarkSlots> slots =
       shell::readBookmarks(std::string_view(reinterpret_cast<const char*>(data), size));

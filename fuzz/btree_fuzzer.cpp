@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "searchindex/btree.h"
 #include "searchindex/range_btree.h"
@@ -88,7 +89,7 @@ void UseRangeTree(CIndexFile& file, bool preload) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(btree)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 0xFFFFFF) return 0;
   const std::uint8_t selector = data[0];
   std::vector<std::uint8_t> bytes(data + 1, data + size);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
 #include "library/filemanager/file_catalogue.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string Summary(const FileManager::FileManagerData& catalogue) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(catalogue_cache)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   FileManager::FileManagerData catalogue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chunk_file_input.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "files/riff/chunk_file.h"
 #include "files/input/read_values.h"
@@ -54,7 +55,7 @@ void walk(input::File& file, const riff::Chunk& root, const riff::Chunk& chunk, 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(chunk_file)(const std::uint8_t* data, std::size_t size) {
   if (size < 12 || size > 0xFFFFFFFF) return 0;
   const std::vector<std::uint8_t> bytes = MendedChunkFile(data, size);
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(size));

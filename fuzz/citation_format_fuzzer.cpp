@@ -14,6 +14,7 @@
 #include "core/unicode/ustring.h"
 #include "core/xml/xml_dom.h"
 #include "diesel/xml/template_xml.h"
+#include "entry_points.h"
 #include "tools/citations/citation_diesel_parser.h"
 #include "tools/citations/qel_citation_format.h"
 
@@ -42,7 +43,7 @@ std::vector<std::u16string> StylesOf(const XmlDom::XmlElement& root) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(citation_format)(const std::uint8_t* data, std::size_t size) {
   if (size > 100000) return 0;
   const auto* split = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
   const std::size_t formatSize = split != nullptr ? static_cast<std::size_t>(split - data) : size;

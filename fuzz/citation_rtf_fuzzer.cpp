@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "core/unicode/utf8.h"
+#include "entry_points.h"
 #include "searchui/library/my_library.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(citation_rtf)(const std::uint8_t* data, std::size_t size) {
   const std::string html = "<div>" + std::string(reinterpret_cast<const char*>(data), size) + "</div>";
   const std::string rtf = searchui::CitationRtf(html);
   int depth = 0;

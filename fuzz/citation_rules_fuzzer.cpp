@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/unicode/ustring.h"
+#include "entry_points.h"
 #include "tools/citations/citation_diesel_parser.h"
 #include "tools/citations/citation_field.h"
 #include "tools/citations/citation_text_rules.h"
@@ -29,7 +30,7 @@ class OneField : public CitationFormats::CitationFieldSource {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(citation_rules)(const std::uint8_t* data, std::size_t size) {
   if (size > 20000) return 0;
   std::vector<unicode::ustring> texts(4);
   std::size_t current = 0;

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
 #include "searchui/collections/collection_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(collection_file)(const std::uint8_t* data, std::size_t size) {
   const std::optional<searchui::CollectionFile> read =
       searchui::ReadCollectionFile(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!read) return 0;

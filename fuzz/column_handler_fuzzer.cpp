@@ -16,6 +16,7 @@
 #include "core/interfaces/datatypes.h"
 #include "core/interfaces/resource_text_range.h"
 #include "core/unicode/wide_text.h"
+#include "entry_points.h"
 #include "resource/textrange/kardo_resource_text_range_impl.h"
 #include "tools/grids/column_handler.h"
 #include "tools/grids/column_handlers.h"
@@ -133,7 +134,7 @@ void RunHandlers(const std::u16string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(column_handler)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 8192) return 0;
   std::u16string text;
   for (std::size_t i = 1; i + 1 < size; i += 2) text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
 #include "frontend/command_parameters.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(command_string)(const std::uint8_t* data, std::size_t size) {
   if (size > 65536) return 0;
   const std::string_view command(reinterpret_cast<const char*>(data), size);
   const shell::VVestamarParameters parsed(command);

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "entry_points.h"
 #include "library/filemanager/file_catalogue.h"
 
 namespace {
@@ -52,7 +53,7 @@ void Write(const std::filesystem::path& path, const std::uint8_t* data, std::siz
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(data_file_catalogue)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   Write(Root() / "Fuzz" / "input.qelcol", data, size);
   Write(Root() / "Fuzz" / "input.qeladd", data, size);

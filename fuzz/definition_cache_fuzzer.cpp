@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "datatypes/manager/definition_cache.h"
+#include "entry_points.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(definition_cache)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // The seeds are written at stamp 1000; other stamps reach the stale path.

@@ -17,6 +17,7 @@
 #include "diesel/interp/diesel_exception.h"
 #include "diesel/scheme/diesel_scheme.h"
 #include "diesel/scheme/sr_diesel_renderer.h"
+#include "entry_points.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void CheckCallerEscape(CSRDieselRenderer& renderer, const unicode::ustring& text
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(diesel_scheme)(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t selector = data[0];
   unicode::ustring input;

@@ -21,6 +21,7 @@
 #include "datatypes/manager/qel_data_type.h"
 #include "datatypes/stock/diesel_parse_render.h"
 #include "diesel/interp/diesel_exception.h"
+#include "entry_points.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void Render(CQelDataTypeStandardDieselParseRender& impl, const char16_t* name, c
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(diesel_template_type)(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t selector = data[0];
   unicode::ustring input;

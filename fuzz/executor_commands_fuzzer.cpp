@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "app/url_event.h"
+#include "entry_points.h"
 #include "frontend/registry.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -170,7 +171,7 @@ bool opensInBrowserOrMail(std::string_view address) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(executor_commands)(const std::uint8_t* data, std::size_t size) {
   if (size > 4096) return 0;
   ExecutorWorld& world = TheExecutorWorld();
   world.clear();

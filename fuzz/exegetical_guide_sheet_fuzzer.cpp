@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/script_value.h"
 #include "reports/exegetical_guide/exegetical_guide_fixture.h"
 #include "script_call_input.h"
@@ -25,9 +27,7 @@ namespace {
 
 using Guide = reports::VExegeticalGuideController;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 bool InRange(const std::string& text, std::uint32_t length, bool emptyAllowed) {
   if (text.empty()) return emptyAllowed;
@@ -38,7 +38,7 @@ bool InRange(const std::string& text, std::uint32_t length, bool emptyAllowed) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(exegetical_guide_sheet)(const std::uint8_t* data, std::size_t size) {
   vestamar::test::ExegeticalGuideWorld world;
   vestamar::fuzzing::ScriptCallInput input(data, size);
   platform::ScriptEngine& engine = *world.window->webView()->scriptEngine();

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
 #include "shell/favourites/favourites_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(favourites)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   const std::optional<shell::FavouriteList> tree =
       shell::readFavourites(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
 #include "shell/news/feed_cache.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(feed_cache)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   const std::optional<shell::FeedCache> cache =
       shell::ParseFeedCache(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "layout/format/font_object.h"
@@ -21,15 +22,15 @@ namespace {
 // Enough formats to reach every flag combination a few bytes can name.
 constexpr int kMostRecords = 64;
 
-struct Backend {
-  Backend() : installation(device) {}
+struct FormatBackend {
+  FormatBackend() : installation(device) {}
   platform::RecordingDevice device;
   platform::DeviceInstallation installation;
   platform::RecordingHostView view{platform::ViewRect{0, 0, 64, 64}};
   CDC* dc = &*VWndView::Install(view).cdc();
 };
 
-void Exercise(CFormat& format, CDC* dc, const CLString& text) {
+void ExerciseFormat(CFormat& format, CDC* dc, const CLString& text) {
   int ascent = 0;
   int descent = 0;
   format.GetMetrics(dc, &ascent, &descent);
@@ -41,8 +42,8 @@ void Exercise(CFormat& format, CDC* dc, const CLString& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Backend backend;
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(format_record)(const std::uint8_t* data, std::size_t size) {
+  static FormatBackend backend;
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
   CFontTable fonts(96);
@@ -55,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const io::OverrunError&) {
       break;
     }
-    Exercise(*format, backend.dc, eightBit);
-    Exercise(*format, backend.dc, wide);
+    ExerciseFormat(*format, backend.dc, eightBit);
+    ExerciseFormat(*format, backend.dc, wide);
     // Records carry no second flags: the stored value stands in for them, to
     // reach the effects too.
     CFormat effects(&fonts, format->GetFontObject()->GetFontRecord(), format->GetFlags(), format->GetTextColor(), 96,
                     format->GetLanguage(), format->GetOffset(), format->GetBackColor(), format->GetCharSpacing(),
                     format->GetStoredValue(), format->GetBackColor(), format->GetTextColor());
-    Exercise(effects, backend.dc, wide);
+    ExerciseFormat(effects, backend.dc, wide);
     backend.view.clearCalls();
     backend.dc->SetTextAlign(i % 2 == 0 ? 0 : 4);
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/graphic.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-struct Backend {
-  Backend() : installation(device) {
+struct GraphicBackend {
+  GraphicBackend() : installation(device) {
     // Pictures of a few megapixels keep each run quick.
     device.setMaxPicturePixels(4'000'000);
   }
@@ -28,8 +29,8 @@ struct Backend {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Backend backend;
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(graphic_load)(const std::uint8_t* data, std::size_t size) {
+  static GraphicBackend backend;
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
   CGraphic picture;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/web/link_policy.h"
 #include "reports/home_page/home_page_fixture.h"
 
@@ -22,9 +24,7 @@ namespace {
 
 using platform::ScriptValue;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 bool Parses(std::string xml) {
   if (xml.empty()) return true;
@@ -33,7 +33,7 @@ bool Parses(std::string xml) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(home_page)(const std::uint8_t* data, std::size_t size) {
   auto world = std::make_unique<vestamar::test::HomePageWorld>();
   world->installed = {{"HVR:23.0.3", {}}, {"SAMPLE:EASTON", {"Bible--Dictionaries"}}};
   world->withNews = true;

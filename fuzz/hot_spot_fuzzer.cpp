@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 #include "layout/hotspot/hot_spot.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(hot_spot)(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
   std::vector<std::unique_ptr<CHotSpot>> spots;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/layout/runs/run_fakes.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "layout/article/html_table_para.h"
@@ -68,7 +69,7 @@ class CheckingWalker : public CHtmlTablePara::TableWalker {
   int cells = 0;
 };
 
-void Exercise(CHtmlTablePara& table, CDC* dc, ITitle& title) {
+void ExerciseHtmlTable(CHtmlTablePara& table, CDC* dc, ITitle& title) {
   CheckingWalker forward;
   CheckingWalker backward;
   table.WalkCells(&forward);
@@ -169,7 +170,7 @@ void Exercise(CHtmlTablePara& table, CDC* dc, ITitle& title) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(html_table)(const std::uint8_t* data, std::size_t size) {
   static TableBackend backend;
   if (size > 0xFFFFFFFF) return 0;
   static CFormatList* formats = [] {
@@ -201,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if ((title.flags & 0x20) == 0) __builtin_trap();
-  Exercise(*table, backend.dc, title);
+  ExerciseHtmlTable(*table, backend.dc, title);
   backend.view.clearCalls();
   return 0;
 }

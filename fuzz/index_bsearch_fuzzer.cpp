@@ -9,6 +9,7 @@
 
 #include "chunk_file_input.h"
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "indexes/base/index_base.h"
 #include "indexes/base/index_info.h"
@@ -23,7 +24,7 @@ class FuzzIndex : public indexes::CIndexBase {
   void SetPath(std::string_view /*parentPath*/) override {}
 };
 
-void Check(std::int32_t found, std::int32_t lo, std::int32_t hi) {
+void CheckFound(std::int32_t found, std::int32_t lo, std::int32_t hi) {
   if (found != -1 && (found < lo || found > hi)) __builtin_trap();
 }
 
@@ -39,13 +40,13 @@ std::int32_t HeaderCount(input::File& file, const char* path) {
 template <typename Search, typename Key>
 void LookUp(Search& search, const Key& key, std::int32_t count) {
   std::uint8_t record[32];
-  Check(search.SearchAll(key, record), 0, count - 1);
-  Check(search.SearchRange(key, count / 3, count / 2, record), count / 3, count / 2);
+  CheckFound(search.SearchAll(key, record), 0, count - 1);
+  CheckFound(search.SearchRange(key, count / 3, count / 2, record), count / 3, count / 2);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(index_bsearch)(const std::uint8_t* data, std::size_t size) {
   if (size < 12 || size > 0xFFFFFFFF) return 0;
   const std::vector<std::uint8_t> bytes = MendedChunkFile(data, size);
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(size));
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   closestScr.Init(nullptr, 1, scriptures, "\\STAX", &file);
   std::uint8_t record[32];
   try {
-    Check(closestScr.SearchClosest(scr, 0, scriptures - 1, record), 0, scriptures - 1);
+    CheckFound(closestScr.SearchClosest(scr, 0, scriptures - 1, record), 0, scriptures - 1);
   } catch (const util::RuntimeError&) {
   }
 
@@ -84,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   indexes::CClosestArticleToScrsHdrSearch closestArticle;
   closestArticle.Init(1, articles, "\\ATSX", &file);
   try {
-    Check(closestArticle.SearchClosest(5, record), 0, articles - 1);
+    CheckFound(closestArticle.SearchClosest(5, record), 0, articles - 1);
   } catch (const util::RuntimeError&) {
   }
   const std::int32_t refs = HeaderCount(file, "\\RTAX");
   indexes::CClosestRefToArticleHdrSearch closestRef;
   closestRef.Init(1, refs, "\\RTAX", &file);
   try {
-    Check(closestRef.SearchClosest(100, 0, refs - 1, record, true), 0, refs - 1);
+    CheckFound(closestRef.SearchClosest(100, 0, refs - 1, record, true), 0, refs - 1);
   } catch (const util::RuntimeError&) {
   }
   indexes::CRefHdrSearch ref;

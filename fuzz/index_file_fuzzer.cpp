@@ -9,6 +9,7 @@
 
 #include "core/unicode/ustring.h"
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "searchindex/packed_bit_buffer.h"
@@ -88,7 +89,7 @@ void ReadOne(CIndexFile& f, std::uint32_t op) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(index_file)(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> input(data, static_cast<io::offset_t>(size));
   try {

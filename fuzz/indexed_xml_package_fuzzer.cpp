@@ -18,6 +18,7 @@
 #include "core/interfaces/utility.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "ixbuild/builder.h"
 #include "ixbuild/laid_nodes.h"
 #include "support/files.h"
@@ -57,7 +58,7 @@ class NoServices final : public Component<NoServices, IQelServiceProvider> {
   }
 };
 
-void Discard(char16_t* text) { delete[] text; }
+void DiscardText(char16_t* text) { delete[] text; }
 
 void ReadArticles(IQelIndexedXmlFileArticles& articles) {
   std::uint32_t count = 0;
@@ -67,7 +68,7 @@ void ReadArticles(IQelIndexedXmlFileArticles& articles) {
     if (articles.GetItem(i, IID_IQelIndexedXmlFileArticle, &out) != S_OK || out == nullptr) continue;
     const std::unique_ptr<IQelIndexedXmlFileArticle> article(static_cast<IQelIndexedXmlFileArticle*>(out));
     char16_t* name = nullptr;
-    if (article->GetName(&name) == S_OK) Discard(name);
+    if (article->GetName(&name) == S_OK) DiscardText(name);
     void* document = nullptr;
     if (article->GetXmlDocument(&document) == S_OK) delete static_cast<XmlDom::XmlDocument*>(document);
   }
@@ -75,8 +76,8 @@ void ReadArticles(IQelIndexedXmlFileArticles& articles) {
 
 void Describe(IQelHasMetadata& metadata) {
   char16_t* text = nullptr;
-  if (metadata.GetGuid(&text) == S_OK) Discard(text);
-  if (metadata.GetName(&text) == S_OK) Discard(text);
+  if (metadata.GetGuid(&text) == S_OK) DiscardText(text);
+  if (metadata.GetName(&text) == S_OK) DiscardText(text);
   std::int32_t version = 0;
   metadata.GetVersion(&version);
   void* element = nullptr;
@@ -85,7 +86,7 @@ void Describe(IQelHasMetadata& metadata) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(indexed_xml_package)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 200000) return 0;
   // The container's writer stores no empty entries.
   if (size < 2) return 0;

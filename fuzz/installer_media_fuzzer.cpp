@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "entry_points.h"
 #include "shell/installer/installer_item.h"
 #include "shell/installer/media_walk.h"
 #include "shell/resources/resource_record.h"
@@ -98,7 +99,7 @@ void tree(const fs::path& medium, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(installer_media)(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static vestamar::test::TempHome home;
   const fs::path medium = home.root() / "medium";

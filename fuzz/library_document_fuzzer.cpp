@@ -14,12 +14,13 @@
 #include "bridge/companies.h"
 #include "bridge/data_files.h"
 #include "core/script/script_xml.h"
+#include "entry_points.h"
 #include "files/dtp/library_document.h"
 #include "support/efs_writer.h"
 #include "support/files.h"
 #include "support/vzcs_writer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(library_document)(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > (1u << 20)) return 0;
   const std::vector<std::uint8_t> bytes(data + 1, data + size);
   std::vector<std::uint8_t> file;

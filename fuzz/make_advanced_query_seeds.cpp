@@ -13,6 +13,7 @@
 
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "query_tree_bytes.h"
 #include "support/files.h"
 #include "utf16_seed.h"
@@ -109,7 +110,7 @@ void WriteTranslationSeeds(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_advanced_query_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_advanced_query_seeds <corpus folder>\n";
     return 2;

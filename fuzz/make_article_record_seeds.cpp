@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tests/layout/runs/run_fakes.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "layout/article/run_factory.h"
@@ -104,7 +105,7 @@ std::vector<std::uint8_t> FullArticle(std::uint16_t style, bool withFloat = true
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_article_record_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_article_record_seeds <corpus folder>\n";
     return 2;

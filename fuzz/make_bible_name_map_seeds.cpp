@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "support/book_name_map_writer.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_bible_name_map_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_bible_name_map_seeds <corpus folder>\n";

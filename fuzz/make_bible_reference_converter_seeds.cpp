@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
 
-std::vector<std::uint8_t> Seed(std::uint32_t first, std::uint32_t second, const std::u16string& reference,
+std::vector<std::uint8_t> ConverterSeed(std::uint32_t first, std::uint32_t second, const std::u16string& reference,
                                const std::u16string& target) {
   std::vector<std::uint8_t> bytes;
   for (const std::uint32_t key : {first, second}) {
@@ -26,7 +27,7 @@ std::vector<std::uint8_t> Seed(std::uint32_t first, std::uint32_t second, const 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_bible_reference_converter_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_bible_reference_converter_seeds <corpus folder>\n";
     return 2;
@@ -34,10 +35,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "bible_reference_converter";
   std::filesystem::create_directories(folder);
   using vestamar::test::writeFile;
-  writeFile(folder / "verse", Seed(710, 710, u"bible.64.3.16", u"bible+Synodal"));
-  writeFile(folder / "range", Seed(710, 800, u"bible+Synodal.19.9.37-19.9.39", u"Synodal"));
-  writeFile(folder / "book", Seed(0xFFFFFFFFu, 0, u"bible.64", u"bible.1.1.1"));
-  writeFile(folder / "chapters", Seed(3, 4, u"bible.64.3-64.4", u"nonesuch"));
-  writeFile(folder / "deep", Seed(7, 7, u"bible.1.2.3.4.5-9", u""));
+  writeFile(folder / "verse", ConverterSeed(710, 710, u"bible.64.3.16", u"bible+Synodal"));
+  writeFile(folder / "range", ConverterSeed(710, 800, u"bible+Synodal.19.9.37-19.9.39", u"Synodal"));
+  writeFile(folder / "book", ConverterSeed(0xFFFFFFFFu, 0, u"bible.64", u"bible.1.1.1"));
+  writeFile(folder / "chapters", ConverterSeed(3, 4, u"bible.64.3-64.4", u"nonesuch"));
+  writeFile(folder / "deep", ConverterSeed(7, 7, u"bible.1.2.3.4.5-9", u""));
   return 0;
 }

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "utf16_seed.h"
 
 namespace {
 
-std::vector<std::uint8_t> Seed(std::uint8_t record, const std::vector<std::u16string>& texts) {
+std::vector<std::uint8_t> RenderSeed(std::uint8_t record, const std::vector<std::u16string>& texts) {
   std::vector<std::uint8_t> bytes{record};
   for (const std::u16string& text : texts) AppendUtf16LittleEndian(bytes, text + u'\0');
   return bytes;
@@ -20,7 +21,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t record, const std::vector<std::u16st
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_bible_render_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_bible_render_seeds <corpus folder>\n";
     return 2;
@@ -28,9 +29,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "bible_render";
   using vestamar::test::writeFile;
   // Places in the table: 0 en, 1 de, 3 fr, 21 no.
-  writeFile(folder / "list", Seed(0, {u"medium", u"bible.64.3.16", u"bible.64.3.18", u"bible.65.1.1"}));
-  writeFile(folder / "ranges", Seed(1, {u"long|xrefs=yes", u"bible.64.3.16-64.4", u"bible.86.1.5-86.1.7"}));
-  writeFile(folder / "unknown", Seed(3, {u"short|xrefs=yes", u"foo<", u"bible.99.1.1", u"bible.0.1.1"}));
-  writeFile(folder / "zeros", Seed(21, {u"display", u"bible+KJV.64.0.1-64.0.3", u"bible.64.0.1"}));
+  writeFile(folder / "list", RenderSeed(0, {u"medium", u"bible.64.3.16", u"bible.64.3.18", u"bible.65.1.1"}));
+  writeFile(folder / "ranges", RenderSeed(1, {u"long|xrefs=yes", u"bible.64.3.16-64.4", u"bible.86.1.5-86.1.7"}));
+  writeFile(folder / "unknown", RenderSeed(3, {u"short|xrefs=yes", u"foo<", u"bible.99.1.1", u"bible.0.1.1"}));
+  writeFile(folder / "zeros", RenderSeed(21, {u"display", u"bible+KJV.64.0.1-64.0.3", u"bible.64.0.1"}));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "script_call_seeds.h"
 #include "support/files.h"
 
@@ -15,18 +16,18 @@ enum Call : std::uint8_t { kSort, kStyle, kCollection, kSelected, kResources, kH
 
 using namespace vestamar::fuzzing;
 
-std::vector<std::uint8_t> Seed(const std::vector<ScriptCallStep>& steps) { return ScriptCallSeed(steps); }
+std::vector<std::uint8_t> BibliographySeed(const std::vector<ScriptCallStep>& steps) { return ScriptCallSeed(steps); }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_bibliography_script_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_bibliography_script_seeds <corpus folder>\n";
     return 2;
   }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "bibliography_script";
   using vestamar::test::writeFile;
-  writeFile(folder / "setters", Seed({{kCollection, kText, "ALL:open"},
+  writeFile(folder / "setters", BibliographySeed({{kCollection, kText, "ALL:open"},
                                       {kCollection, kText, "*NotChosenYet*"},
                                       {kCollection, kText, "Psalms"},
                                       {kCollection, kText, "Hymns"},
@@ -36,18 +37,18 @@ int main(int argc, char** argv) {
                                       {kSort, kText, "title"},
                                       {kSort, kText, "other"},
                                       {kSelected, kNone}}));
-  writeFile(folder / "missing_arguments", Seed({{kSort, kNone},
+  writeFile(folder / "missing_arguments", BibliographySeed({{kSort, kNone},
                                                 {kStyle, kNull},
                                                 {kCollection, kUndefined},
                                                 {kResources, kNone},
                                                 {kCollection, kNumber},
                                                 {kStyle, kList}}));
-  writeFile(folder / "hit_counts", Seed({{kHitCount, kNumber},
+  writeFile(folder / "hit_counts", BibliographySeed({{kHitCount, kNumber},
                                          {kHitCount, kText, "12"},
                                          {kHitCount, kText, "many"},
                                          {kHitCount, kNone},
                                          {kHitCount, kText, "-99999999999"}}));
-  writeFile(folder / "collection_deleted", Seed({{kCollection, kText, "Psalms"},
+  writeFile(folder / "collection_deleted", BibliographySeed({{kCollection, kText, "Psalms"},
                                                  {kCollectionsChanged, kText, "Gospels"},
                                                  {kSelected, kNone},
                                                  {kCollectionsChanged, kNone},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/book_index_writer.h"
 #include "support/files.h"
 #include "support/scr_writer.h"
@@ -64,7 +65,7 @@ ArticleIndexSpec Outline() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_book_index_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_book_index_seeds <corpus folder>\n";
     return 2;

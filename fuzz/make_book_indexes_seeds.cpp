@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/article_index_writer.h"
 #include "support/context_index_writer.h"
 #include "support/files.h"
@@ -50,7 +51,7 @@ void addCrossReferences(IndexFileWriter& writer) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_book_indexes_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_book_indexes_seeds <corpus folder>\n";
     return 2;

@@ -5,11 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "entry_points.h"
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_btree_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_btree_seeds <corpus folder>\n";

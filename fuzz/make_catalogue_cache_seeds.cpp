@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_catalogue_cache_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_catalogue_cache_seeds <corpus folder>\n";
     return 2;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr const char* kCitation = R"(<citation-data xml:lang="en">
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_citation_format_seeds)(int argc, char** argv) {
   using vestamar::test::writeFile;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_citation_format_seeds <corpus folder>\n";

@@ -5,9 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "entry_points.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_citation_rtf_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_citation_rtf_seeds <corpus folder>\n";
     return 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::vector<std::uint8_t> CitationSeed(const std::u16string& names, const std::u
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_citation_rules_seeds)(int argc, char** argv) {
   using vestamar::test::writeFile;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_citation_rules_seeds <corpus folder>\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "utf16_seed.h"
 
@@ -18,7 +19,7 @@ std::vector<std::uint8_t> ColumnSeed(std::uint8_t mode, const std::u16string& te
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_column_handler_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_column_handler_seeds <corpus folder>\n";
     return 2;

@@ -4,9 +4,10 @@
 #include <iostream>
 #include <string>
 
+#include "entry_points.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_command_string_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_command_string_seeds <corpus folder>\n";
     return 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/data_type_file_writer.h"
 #include "support/expanded_writer.h"
 #include "support/files.h"
@@ -25,7 +26,7 @@ std::vector<std::uint8_t> sample(std::size_t n) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_compressed_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_compressed_seeds <corpus folder>\n";
     return 2;

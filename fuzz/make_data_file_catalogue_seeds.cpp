@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "support/data_file_tree.h"
 #include "support/data_type_file_writer.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_data_file_catalogue_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_data_file_catalogue_seeds <corpus folder>\n";
     return 2;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datatypes/manager/definition_cache.h"
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -31,7 +32,7 @@ DataTypeManager::DefinitionTables Tables(bool titles) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_definition_cache_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_definition_cache_seeds <corpus folder>\n";
     return 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr char Select(int type, int operation) { return static_cast<char>(type |
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_diesel_template_type_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_diesel_template_type_seeds <corpus folder>\n";
     return 2;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/url_event.h"
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -64,7 +65,7 @@ const char* const kExecutorSeedCommands[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_executor_commands_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_executor_commands_seeds <corpus folder>\n";
     return 2;

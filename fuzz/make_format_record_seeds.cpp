@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/byte_writer.h"
 #include "support/files.h"
 #include "support/format_record_writer.h"
@@ -13,7 +14,7 @@ namespace {
 
 using namespace vestamar::test;
 
-FormatRecordFields Record(std::uint16_t version, std::uint32_t flags) {
+FormatRecordFields FormatRecordBytes(std::uint16_t version, std::uint32_t flags) {
   FormatRecordFields record;
   record.version = version;
   record.flags = flags;
@@ -26,7 +27,7 @@ FormatRecordFields Record(std::uint16_t version, std::uint32_t flags) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_format_record_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_format_record_seeds <corpus folder>\n";
     return 2;
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
 
   ByteWriter versions;
   for (std::uint16_t version = 1; version <= 4; ++version) {
-    FormatRecordFields record = Record(version, 0x40);
+    FormatRecordFields record = FormatRecordBytes(version, 0x40);
     record.secondFont = LogFontFields{};
     writeFormatRecord(versions, record);
   }
@@ -45,13 +46,13 @@ int main(int argc, char** argv) {
   const std::uint32_t flags[] = {0x01,  0x02,  0x05,   0x0A,    0x10,    0x21,       0x80,
                                  0x100, 0x200, 0x4000, 0x10000, 0x20000, 0x20040000, 0x80000};
   ByteWriter drawing;
-  for (const std::uint32_t f : flags) writeFormatRecord(drawing, Record(4, f));
+  for (const std::uint32_t f : flags) writeFormatRecord(drawing, FormatRecordBytes(4, f));
   writeFile(folder / "drawing", drawing.take());
 
   // The fuzz program takes the stored value as second flags: the effects.
   ByteWriter effects;
   for (const std::uint32_t f2 : {0x80u, 0x100u, 0x200u, 0x400u, 0x800u, 0xC00u, 0x4000u, 0x8000u, 0x30000u}) {
-    FormatRecordFields record = Record(4, 0x01);
+    FormatRecordFields record = FormatRecordBytes(4, 0x01);
     record.stored = f2;
     writeFormatRecord(effects, record);
   }
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   // Heights at the edges of the record's integers.
   ByteWriter heights;
   for (const std::int32_t height : {0, 19, 20, -32768, 2147483647, -2147483647 - 1}) {
-    FormatRecordFields record = Record(3, 0x21 | 0x20000000);
+    FormatRecordFields record = FormatRecordBytes(3, 0x21 | 0x20000000);
     record.font.height = height;
     record.font.width = 150;
     writeFormatRecord(heights, record);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "joined_bytes.h"
 #include "support/files.h"
 
 namespace {
@@ -57,15 +59,11 @@ std::vector<std::uint8_t> Call(Method method, const std::vector<std::string>& te
   return bytes;
 }
 
-std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& parts) {
-  std::vector<std::uint8_t> bytes;
-  for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
-  return bytes;
-}
+using vestamar::fuzzing::Join;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_home_page_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_home_page_seeds <corpus folder>\n";
     return 2;

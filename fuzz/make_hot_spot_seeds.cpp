@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/hot_spot_writer.h"
 
@@ -23,7 +24,7 @@ std::vector<std::uint8_t> List(const std::vector<HotSpotRecord>& records) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_hot_spot_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_hot_spot_seeds <corpus folder>\n";
     return 2;

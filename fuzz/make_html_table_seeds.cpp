@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/article_record_writer.h"
 #include "support/byte_writer.h"
 #include "support/files.h"
@@ -150,7 +151,7 @@ RecordBytes InArticle(const HtmlTableRecord& record) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_html_table_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_html_table_seeds <corpus folder>\n";
     return 2;

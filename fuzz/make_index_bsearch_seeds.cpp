@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/index_file_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_index_bsearch_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_index_bsearch_seeds <corpus folder>\n";

@@ -5,12 +5,13 @@
 #include <iostream>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/bit_writer.h"
 #include "support/byte_writer.h"
 #include "support/files.h"
 #include "support/vzcs_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_index_file_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_index_file_seeds <corpus folder>\n";

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/indexed_xml_package_writer.h"
 
@@ -14,7 +15,7 @@ std::string PackageSeed(char part, const std::string& bytes) { return std::strin
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_indexed_xml_package_seeds)(int argc, char** argv) {
   using vestamar::test::writeFile;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_indexed_xml_package_seeds <corpus folder>\n";

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "shell/resource_fixtures.h"
 #include "support/files.h"
 #include "support/resource_file_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_installer_media_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_installer_media_seeds <corpus folder>\n";
     return 2;

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/marc_writer.h"
 
 namespace {
 
-std::vector<std::uint8_t> Seed(std::uint8_t mode, const std::string& text) {
+std::vector<std::uint8_t> MetadataSeed(std::uint8_t mode, const std::string& text) {
   // Sized at once: g++ 12 misreads an insert after one element (-Warray-bounds).
   std::vector<std::uint8_t> bytes(1 + text.size());
   bytes[0] = mode;
@@ -38,7 +39,7 @@ std::string Base64(const std::string& bytes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_metadata_converter_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_metadata_converter_seeds <corpus folder>\n";
@@ -80,31 +81,31 @@ int main(int argc, char** argv) {
       {710, MarcDataField('2', ' ', {{'a', "Society,"}, {'b', "Press."}, {'e', "contributor"}})},
   };
   const std::string record = WriteMarcRecord(fields);
-  writeFile(folder / "record", Seed(0, record));
+  writeFile(folder / "record", MetadataSeed(0, record));
   MarcRecordOptions outOfOrder;
   outOfOrder.swapFirstTwoEntries = true;
   outOfOrder.gapBeforeField = 2;
-  writeFile(folder / "record_out_of_order", Seed(0, WriteMarcRecord(fields, outOfOrder)));
+  writeFile(folder / "record_out_of_order", MetadataSeed(0, WriteMarcRecord(fields, outOfOrder)));
   MarcRecordOptions truncated;
   truncated.declaredExtra = 100;
-  writeFile(folder / "record_declared_longer", Seed(0, WriteMarcRecord(fields, truncated)));
-  writeFile(folder / "base64", Seed(1, Base64(record)));
+  writeFile(folder / "record_declared_longer", MetadataSeed(0, WriteMarcRecord(fields, truncated)));
+  writeFile(folder / "base64", MetadataSeed(1, Base64(record)));
   MarcRecordOptions serial;
   serial.type = "nas a";
   const std::string bibliographicRecord = WriteMarcRecord(bibliographic, serial);
-  writeFile(folder / "bibliographic_basic", Seed(0, bibliographicRecord));
-  writeFile(folder / "bibliographic_full", Seed(4, bibliographicRecord));
-  writeFile(folder / "bibliographic_base64_full", Seed(5, Base64(bibliographicRecord)));
-  writeFile(folder / "marc_xml", Seed(2,
+  writeFile(folder / "bibliographic_basic", MetadataSeed(0, bibliographicRecord));
+  writeFile(folder / "bibliographic_full", MetadataSeed(4, bibliographicRecord));
+  writeFile(folder / "bibliographic_base64_full", MetadataSeed(5, Base64(bibliographicRecord)));
+  writeFile(folder / "marc_xml", MetadataSeed(2,
                                       "<marc><record type='nam a' info='a'><control-field tag='001'>id</control-field>"
                                       "<data-field tag='245' ind1='1'><subfield code='a'>T\xC3\xADtulo</subfield>"
                                       "<subfield code='c'>\xC5\x81\xC3\xB3"
                                       "d\xC5\xBA</subfield></data-field></record></marc>"));
-  writeFile(folder / "dc_qel", Seed(3,
+  writeFile(folder / "dc_qel", MetadataSeed(3,
                                     "<dc-metadata><dc-element name='dc.title' file-as='Hamlet'>The Hamlet</dc-element>"
                                     "<dc-element>nameless</dc-element><dc-element name='dc.subject' scheme='lcsh'>Drama"
                                     "</dc-element></dc-metadata>"));
-  writeFile(folder / "dc_to_citation", Seed(3,
+  writeFile(folder / "dc_to_citation", MetadataSeed(3,
                                             "<dc-metadata><dc-element name='dc.creator'>Doe, Jane</dc-element>"
                                             "<dc-element name='dc.title.abbrev'>B</dc-element>"
                                             "<dc-element name='dc.title'>Bible|sort</dc-element>"

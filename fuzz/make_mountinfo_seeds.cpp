@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_mountinfo_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_mountinfo_seeds <corpus folder>\n";
     return 2;

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "shell/news/feed_cache.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_news_feed_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_news_feed_seeds <corpus folder>\n";
     return 2;

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "platform/web/bridge_protocol.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_page_bridge_frames_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_page_bridge_frames_seeds <corpus folder>\n";
     return 2;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+
 namespace {
 
 // One step: the operation, the selector, the text.
@@ -16,7 +18,7 @@ std::string Step(int op, int selector, const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_page_text_ranges_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_page_text_ranges_seeds <corpus folder>\n";
     return 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/byte_writer.h"
 #include "support/files.h"
 #include "support/picture_stream_writer.h"
@@ -30,7 +31,7 @@ std::vector<std::uint8_t> HotSpotPicture() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_paragraph_picture_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_paragraph_picture_seeds <corpus folder>\n";
     return 2;

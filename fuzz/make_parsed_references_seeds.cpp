@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
 
-std::vector<std::uint8_t> Seed(std::uint8_t mode, const std::string& text) {
+std::vector<std::uint8_t> ReferencesSeed(std::uint8_t mode, const std::string& text) {
   // Sized at once: growing a 1-byte vector trips GCC 12's -Warray-bounds.
   std::vector<std::uint8_t> bytes(1 + text.size());
   bytes[0] = mode;
@@ -22,7 +23,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t mode, const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_parsed_references_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_parsed_references_seeds <corpus folder>\n";
     return 2;
@@ -54,6 +55,6 @@ int main(int argc, char** argv) {
       {"bible_reference_manager", 1 | (2 << 1) | 0x20, "Gen 1:1-5 (NRSV)"},
       {"jump_text", 3 << 1 | 0x10, "strongs+h.430@\x80\x9f"},
   };
-  for (const Named& seed : seeds) writeFile(folder / seed.name, Seed(seed.mode, seed.text));
+  for (const Named& seed : seeds) writeFile(folder / seed.name, ReferencesSeed(seed.mode, seed.text));
   return 0;
 }

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/pericope_set_writer.h"
 #include "support/pericope_source.h"
 #include "support/vzcs_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_pericope_set_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_pericope_set_seeds <corpus folder>\n";

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "entry_points.h"
 #include "platform/view/cairo/cairo_handles.h"
 #include "platform/view/cairo/cairo_image.h"
 #include "support/byte_writer.h"
@@ -57,7 +58,7 @@ std::vector<std::uint8_t> Saved(const char* format) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_picture_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_picture_seeds <corpus folder>\n";
     return 2;

@@ -5,10 +5,11 @@
 #include <iostream>
 #include <string>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/posting_list_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_posting_list_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_posting_list_seeds <corpus folder>\n";

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <system_error>
 
-int main(int argc, char** argv) {
+#include "entry_points.h"
+
+int VESTAMAR_SEED_WRITER_MAIN(make_query_document_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_query_document_seeds <corpus folder>\n";
     return 2;

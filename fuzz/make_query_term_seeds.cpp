@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::vector<std::uint8_t> QueryTermSeed(std::uint8_t mode, const std::string& xm
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_query_term_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_query_term_seeds <corpus folder>\n";
     return 2;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "layout/resource_document/qel_resource_document.h"
 #include "support/files.h"
 #include "support/marc_writer.h"
@@ -20,7 +21,7 @@ std::string Written(QelUtil::CQelResourceDocument& document) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_resource_document_metadata_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_seeds make_resource_document_metadata_seeds <corpus folder>\n";

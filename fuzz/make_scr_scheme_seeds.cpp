@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/scr_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_scr_scheme_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_scr_scheme_seeds <corpus folder>\n";

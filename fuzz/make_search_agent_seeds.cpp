@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
 
-std::vector<std::uint8_t> Seed(const std::string& range, const std::string& results) {
+std::vector<std::uint8_t> AgentSeed(const std::string& range, const std::string& results) {
   std::vector<std::uint8_t> bytes(range.size() + 1 + results.size());
   std::copy(range.begin(), range.end(), bytes.begin());
   bytes[range.size()] = 0;
@@ -22,7 +23,7 @@ std::vector<std::uint8_t> Seed(const std::string& range, const std::string& resu
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_search_agent_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_search_agent_seeds <corpus folder>\n";
     return 2;
@@ -30,16 +31,16 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "search_agent";
   using vestamar::test::writeFile;
   writeFile(folder / "two_drivers",
-            Seed("<resource resource-id='a1' driver='D'/><resource resource-id='b1' driver='D'/>"
+            AgentSeed("<resource resource-id='a1' driver='D'/><resource resource-id='b1' driver='D'/>"
                  "<reference ref='x'><resource resource-id='a2' driver='D'/></reference>",
                  "<results count='' hit-count=''><result index='1-' article=''><title/></result>"
                  "<result index='3'/></results>"));
   writeFile(folder / "own_template",
-            Seed("<resource resource-id='t1' driver='D'/><resource resource-id='b2' driver='D'/>",
+            AgentSeed("<resource resource-id='t1' driver='D'/><resource resource-id='b2' driver='D'/>",
                  "<terms total-count-exact='no'><term index='0-99999999999'/></terms>"
                  "<results resource='t1'><result index='2-1'/></results>"));
   writeFile(folder / "filters",
-            Seed("<resource-filter/><resource resource-id='u1' driver='D'/><resource resource-id='x1' driver='D'/>"
+            AgentSeed("<resource-filter/><resource resource-id='u1' driver='D'/><resource resource-id='x1' driver='D'/>"
                  "<resource resource-id='b1' driver='D'/><resource resource-id='b1' driver='D'/>",
                  "<results><result/><result index='-'/><result index='7-9'/></results>"));
   return 0;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
@@ -12,7 +13,7 @@
 #include "support/topic_index_writer.h"
 #include "support/word_index_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_search_index_seeds)(int argc, char** argv) {
   using namespace vestamar::test;
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_search_index_seeds <corpus folder>\n";

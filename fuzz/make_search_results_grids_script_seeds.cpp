@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr std::uint8_t kWide = 0x7F;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_search_results_grids_script_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_search_results_grids_script_seeds <corpus folder>\n";
     return 2;

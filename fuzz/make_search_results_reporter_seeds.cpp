@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "utf16_seed.h"
 
@@ -29,7 +30,7 @@ std::vector<std::uint8_t> NamesSeed(const std::u16string& names) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_search_results_reporter_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_search_results_reporter_seeds <corpus folder>\n";
     return 2;

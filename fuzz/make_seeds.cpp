@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/chunk_writer.h"
 #include "support/efs_writer.h"
 #include "support/files.h"
@@ -20,7 +21,7 @@ std::vector<std::uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_seeds <corpus folder>\n";
     return 2;

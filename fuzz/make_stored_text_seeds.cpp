@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/byte_writer.h"
 #include "support/files.h"
 
@@ -20,7 +21,7 @@ ByteWriter Header(std::uint8_t selector, std::uint16_t count) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_stored_text_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_stored_text_seeds <corpus folder>\n";
     return 2;

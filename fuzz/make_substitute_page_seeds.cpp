@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "support/files.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string Metadata(const std::string& rootAttributes, const std::string& insid
          inside + "</metadata></qel-resource>";
 }
 
-std::string Seed(const std::string& path, const std::string& metadata, const std::vector<Step>& steps) {
+std::string PageSeed(const std::string& path, const std::string& metadata, const std::vector<Step>& steps) {
   std::string seed(1, static_cast<char>(path.size()));
   seed += path;
   seed += metadata;
@@ -43,7 +44,7 @@ const std::vector<Step> kEveryCall = {{kLoad, {}}, {kBibliographic, {}}, {kCopyr
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_substitute_page_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_substitute_page_seeds <corpus folder>\n";
     return 2;
@@ -52,26 +53,26 @@ int main(int argc, char** argv) {
   using vestamar::test::writeFile;
   writeFile(
       folder / "about_script",
-      Seed("/l/X.qelhvr", Metadata("", "<about><p onclick=\"steal()\">Plain words</p><script>steal()</script></about>"),
+      PageSeed("/l/X.qelhvr", Metadata("", "<about><p onclick=\"steal()\">Plain words</p><script>steal()</script></about>"),
            kEveryCall));
   writeFile(folder / "copyright_picture",
-            Seed("/l/X.qelhvr",
+            PageSeed("/l/X.qelhvr",
                  Metadata("",
                           "<copyright type=\"standard\">Public <img src=\"x\" onerror=\"steal()\"/>domain"
                           "</copyright><copyright type=\"extended\"></copyright>"),
                  kEveryCall));
   writeFile(folder / "quoted_paths",
-            Seed("/l/it');steal('.qelhvr", Metadata("", "<image type=\"front-cover\" path=\"a');steal('.png\"/>"),
+            PageSeed("/l/it');steal('.qelhvr", Metadata("", "<image type=\"front-cover\" path=\"a');steal('.png\"/>"),
                  {{kLoad, {}}}));
   writeFile(folder / "owners",
-            Seed("/l/X.qelhvr", Metadata(" owner=\"acme kardo nosuch\"", "<image type=\"front-cover\" path=\"\"/>"),
+            PageSeed("/l/X.qelhvr", Metadata(" owner=\"acme kardo nosuch\"", "<image type=\"front-cover\" path=\"\"/>"),
                  {{kLoad, {}}, {kAdvanced, {}}, {kCompany, "acme"}, {kCompany, "</a><script>steal()</script>"}}));
-  writeFile(folder / "page_texts", Seed("/l/X.qelhvr", "",
+  writeFile(folder / "page_texts", PageSeed("/l/X.qelhvr", "",
                                         {{kMoreInfo, "X|name=Other"},
                                          {kMoreInfo, ""},
                                          {kCompany, "a=b|c"},
                                          {kMoreInfo, std::string("a\0b\\|", 5)},
                                          {kLoad, {}}}));
-  writeFile(folder / "not_xml", Seed("", "<qel-resource><metadata><about>", kEveryCall));
+  writeFile(folder / "not_xml", PageSeed("", "<qel-resource><metadata><about>", kEveryCall));
   return 0;
 }

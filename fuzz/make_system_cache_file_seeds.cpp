@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/system_cache_file_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_system_cache_file_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_system_cache_file_seeds <corpus folder>\n";
     return 2;

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "text_range_form_seeds.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_text_range_form_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_text_range_form_seeds <corpus folder>\n";
     return 2;

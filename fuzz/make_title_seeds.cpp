@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/layout/title/title_fixture.h"
+#include "entry_points.h"
 #include "support/files.h"
 #include "title_input.h"
 
@@ -41,7 +42,7 @@ std::vector<std::uint8_t> TitleSeed(const TitleFileSpec& spec, bool contexts = f
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_title_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_title_seeds <corpus folder>\n";
     return 2;

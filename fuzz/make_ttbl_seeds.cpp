@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "support/files.h"
 #include "support/ttbl_writer.h"
 
@@ -22,7 +23,7 @@ FormatRecordFields TtblSeedRecord(std::uint16_t version, const std::string& face
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_ttbl_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_ttbl_seeds <corpus folder>\n";
     return 2;

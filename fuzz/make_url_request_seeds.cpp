@@ -6,11 +6,12 @@
 #include <iostream>
 #include <string>
 
+#include "entry_points.h"
 #include "shell/urls/url_forms.h"
 #include "support/files.h"
 #include "support/url_library_writer.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_url_request_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_url_request_seeds <corpus folder>\n";
     return 2;

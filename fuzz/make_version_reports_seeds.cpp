@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "joined_bytes.h"
 #include "support/files.h"
 
 namespace {
@@ -16,21 +18,17 @@ enum AllStep : std::uint8_t { kAllOpen, kSet, kCheckAll, kClearAll, kAllOK, kAll
 // Answer kinds.
 enum Kind : std::uint8_t { kText, kNumber, kNaN, kNull, kList, kTruth };
 
-std::vector<std::uint8_t> Text(const std::string& text) {
+std::vector<std::uint8_t> ReportText(const std::string& text) {
   std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(text.size())};
   bytes.insert(bytes.end(), text.begin(), text.end());
   return bytes;
 }
 
-std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& parts) {
-  std::vector<std::uint8_t> bytes;
-  for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
-  return bytes;
-}
+using vestamar::fuzzing::Join;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_version_reports_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_version_reports_seeds <corpus folder>\n";
     return 2;
@@ -47,20 +45,20 @@ int main(int argc, char** argv) {
             {0, kAnswers, kNumber, 0, kNumber, 1, kNumber, 0, kOpen, kClick, 0, kCancel, kOpen, kOK});
   writeFile(folder / "not_numbers",
             Join({{0, kAnswers, kNumber, 1, kNumber, 1, kNumber, 1, kOpen, kCancel, kAnswers, kText},
-                  Text("0"),
+                  ReportText("0"),
                   {kNull, kList, kOpen, kOK, kAnswers, kNaN, kNaN, kNaN, kOpen, kOK}}));
-  writeFile(folder / "compare_queries", Join({{0, kQuery}, Text("ActiveReference"), {kQuery}, Text("\"); x(\"")}));
+  writeFile(folder / "compare_queries", Join({{0, kQuery}, ReportText("ActiveReference"), {kQuery}, ReportText("\"); x(\"")}));
   // All versions (first byte odd): the stored texts, then the steps.
-  writeFile(folder / "first_use", Join({{1}, Text(""), Text(""), {kAllOpen, kAllOK}}));
-  writeFile(folder / "stored_a_b", Join({{1}, Text("A;B"), Text("yes"), {kAllOpen, kAllOK}}));
+  writeFile(folder / "first_use", Join({{1}, ReportText(""), ReportText(""), {kAllOpen, kAllOK}}));
+  writeFile(folder / "stored_a_b", Join({{1}, ReportText("A;B"), ReportText("yes"), {kAllOpen, kAllOK}}));
   writeFile(folder / "untick_tick_again",
-            Join({{1}, Text(""), Text("no"), {kAllOpen, kSet, 0, 1, kSet, 0, 0, kAllOK}}));
-  writeFile(folder / "clear_all", Join({{1}, Text("B"), Text(""), {kAllOpen, kClearAll, kAllOK}}));
-  writeFile(folder / "check_all", Join({{1}, Text("C;A"), Text(""), {kAllOpen, kCheckAll, kAllOK}}));
-  writeFile(folder / "cancel_after_clear", Join({{1}, Text("B"), Text(""), {kAllOpen, kClearAll, kAllCancel}}));
-  writeFile(folder / "not_installed", Join({{1}, Text("X;B;;Y"), Text(""), {kAllOpen, kSet, 2, 1, kAllOK}}));
+            Join({{1}, ReportText(""), ReportText("no"), {kAllOpen, kSet, 0, 1, kSet, 0, 0, kAllOK}}));
+  writeFile(folder / "clear_all", Join({{1}, ReportText("B"), ReportText(""), {kAllOpen, kClearAll, kAllOK}}));
+  writeFile(folder / "check_all", Join({{1}, ReportText("C;A"), ReportText(""), {kAllOpen, kCheckAll, kAllOK}}));
+  writeFile(folder / "cancel_after_clear", Join({{1}, ReportText("B"), ReportText(""), {kAllOpen, kClearAll, kAllCancel}}));
+  writeFile(folder / "not_installed", Join({{1}, ReportText("X;B;;Y"), ReportText(""), {kAllOpen, kSet, 2, 1, kAllOK}}));
   writeFile(folder / "toggle_twice_rows_out",
-            Join({{1}, Text(""), Text("YES"), {kToggle, kToggle, kAllOpen, kSet, 3, 0, kSet, 0xff, 1, kAllOK}}));
-  writeFile(folder / "all_queries", Join({{1}, Text(""), Text(""), {kAllQuery}, Text("ActiveReference:")}));
+            Join({{1}, ReportText(""), ReportText("YES"), {kToggle, kToggle, kAllOpen, kSet, 3, 0, kSet, 0xff, 1, kAllOK}}));
+  writeFile(folder / "all_queries", Join({{1}, ReportText(""), ReportText(""), {kAllQuery}, ReportText("ActiveReference:")}));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "script_call_seeds.h"
 #include "support/files.h"
 
@@ -17,7 +18,7 @@ using namespace vestamar::fuzzing;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_word_study_script_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_word_study_script_seeds <corpus folder>\n";
     return 2;

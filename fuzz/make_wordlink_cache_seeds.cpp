@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "bridge/wordlink/wordlink_cache.h"
+#include "entry_points.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_wordlink_cache_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seeds make_wordlink_cache_seeds <corpus folder>\n";
     return 2;

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "entry_points.h"
 #include "shell/workspaces/workspace_file.h"
 #include "support/files.h"
 
-int main(int argc, char** argv) {
+int VESTAMAR_SEED_WRITER_MAIN(make_workspace_seeds)(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_make_workspace_seeds <corpus folder>\n";
     return 2;

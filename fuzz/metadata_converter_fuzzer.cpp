@@ -16,6 +16,7 @@
 #include "core/com/progids.h"
 #include "core/interfaces/metadata_converter.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "tools/metadata/marc_record.h"
 
 namespace {
@@ -73,7 +74,7 @@ void ConvertToEveryForm(IQelMetadataConverter* converter, const char16_t* from, 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(metadata_converter)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 200000) return 0;
   static IUnknown* const object = CreateObjectByName(GetClassRegistry(), CLSID_MetadataConverter_QelMetadataConverter);
   auto* converter = InterfaceCast<IQelMetadataConverter>(object);

@@ -7,6 +7,7 @@
 
 #include "core/log/log.h"
 #include "core/script/script_metadata.h"
+#include "entry_points.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void ReadAll(VMetadata& metadata) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(metadata_document)(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 65536) return 0;
   const std::size_t subtypeLength = data[0];
   if (subtypeLength + 1 > size) return 0;

@@ -14,6 +14,7 @@
 
 #include "core/unicode/utf8.h"
 #include "datatypes/morph/morph_compares.h"
+#include "entry_points.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::unique_ptr<IQelDataTypeCompareEx> MakeCompare(unsigned scheme) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(morph_compare)(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::unique_ptr<IQelDataTypeCompareEx> compareEx = MakeCompare(data[0] & 7);
   auto* compare = dynamic_cast<IQelDataTypeCompare*>(compareEx.get());

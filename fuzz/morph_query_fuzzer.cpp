@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "frontend/bridge.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
@@ -42,7 +43,7 @@ class FakeMorphUtil : public bridge::MorphUtil {
 
 // Reads a few Bible references and morphology codes, and homographs through
 // the alias "hg".
-class FakeDataTypes : public bridge::DataTypeManager {
+class MorphDataTypes : public bridge::DataTypeManager {
  public:
   bridge::ReferenceParse parse(const std::string& dataType, const std::string& input, const std::string&) override {
     if (dataType == "bible" && input == "Matt") return {"bible.61", 100};
@@ -67,23 +68,23 @@ class FakeDataTypes : public bridge::DataTypeManager {
   std::string getUsableDataType(const std::string& name) override { return name; }
 };
 
-struct Toy {
-  Toy()
+struct MorphToy {
+  MorphToy()
       : index(vestamar::ixbuild::BuildIndex(vestamar::ixbuild::ReadCorpusFile(VESTAMAR_TOY_CORPUS),
                                             vestamar::ixbuild::BuildOptions())),
         registered(dataTypes) {}
   vestamar::ixbuild::testing::OpenedIndex index;
   FakeMorphUtil morphUtil;
-  FakeDataTypes dataTypes;
+  MorphDataTypes dataTypes;
   frontend::Registration<bridge::DataTypeManager> registered;
 };
 
-Toy& TheToy() {
-  static Toy toy;
+MorphToy& TheMorphToy() {
+  static MorphToy toy;
   return toy;
 }
 
-void ExpectEngineReads(Toy& toy, const XmlDom::XmlElement& root, std::uint32_t mode, const std::string& what) {
+void ExpectEngineReads(MorphToy& toy, const XmlDom::XmlElement& root, std::uint32_t mode, const std::string& what) {
   SearchUtil::CQuery query(&toy.index.manager);
   const std::uint32_t read = SearchUtil::ParseXmlQuery(query, root, nullptr, XmlDom::XmlNode());
   if (read == mode) return;
@@ -96,9 +97,9 @@ void ExpectEngineReads(Toy& toy, const XmlDom::XmlElement& root, std::uint32_t m
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(morph_query)(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 4096) return 0;
-  Toy& toy = TheToy();
+  MorphToy& toy = TheMorphToy();
   if (!toy.index.opened) __builtin_trap();
   const std::uint8_t choice = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);

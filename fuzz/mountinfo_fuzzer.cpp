@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "entry_points.h"
 #include "platform/mounts.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(mountinfo)(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto mounts = platform::ParseMountInfo(text);
   for (const platform::MountEntry& mount : mounts) {

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "bridge/html_sanitizer.h"
+#include "entry_points.h"
 #include "shell/news/feed_item.h"
 #include "shell/news/feed_markup.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(news_feed)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   std::vector<shell::VRSSFeedItem> items;
   if (!shell::ParseFeedItems(std::string_view(reinterpret_cast<const char*>(data), size), items)) return 0;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry_points.h"
 #include "platform/web/page_script_context.h"
 
 namespace {
@@ -134,7 +135,7 @@ bool AnswersRequest(const std::vector<frames::Header>& sent, std::uint32_t id) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(page_bridge_frames)(const std::uint8_t* data, std::size_t size) {
   ReadAsBridgeFrames(data, size);
 
   int fds[2];

@@ -15,6 +15,7 @@
 
 #include "../tests/bridge/kjv_page_ranges.h"
 #include "bridge/resource_text_range.h"
+#include "entry_points.h"
 #include "platform/script_value.h"
 
 namespace {
@@ -131,7 +132,7 @@ class Steps {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(page_text_ranges)(const std::uint8_t* data, std::size_t size) {
   page_range_testing::KjvPageRanges& world = World();
   if (!world.opened()) __builtin_trap();
   Steps steps(*world.ranges());

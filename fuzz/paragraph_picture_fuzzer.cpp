@@ -11,6 +11,7 @@
 
 #include "../tests/layout/graphics/picture_fakes.h"
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "layout/format/format_list.h"
 #include "layout/graphics/hgraph.h"
@@ -125,7 +126,7 @@ void RunRecords(const std::uint8_t* data, std::size_t size, layout_testing::Fake
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(paragraph_picture)(const std::uint8_t* data, std::size_t size) {
   static PictureBackend backend;
   if (size > 0xFFFFFFFF) return 0;
   layout_testing::FakePictureTitle title;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/script_value.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_table_view.h"
@@ -30,9 +32,7 @@ namespace {
 using platform::ScriptValue;
 using Window = reports::VParallelBibleVersionsController;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 std::string Sent(Window& window) {
   const platform::ScriptResult result =
@@ -66,7 +66,7 @@ void CheckSent(const std::string& sent, const std::vector<unsigned>& rows) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(parallel_versions)(const std::uint8_t* data, std::size_t size) {
   static auto* world = new vestamar::test::ParallelVersionsWorld(std::filesystem::path(VESTAMAR_SOURCE_DIR) / "data");
   auto window = world->open([] { return vestamar::test::kBiblesABC; });
   auto& table = *world->toolkit.window(Window::kSheetId).fakeControl(Window::kTableId).fakeTable();

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "layout/title/parsed_references.h"
 #include "layout/title/title.h"
 #include "refs/system/bible_reference_data.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(parsed_references)(const std::uint8_t* data, std::size_t size) {
   static const bool loaded = refs::LoadBibleReferenceData();
   (void)loaded;
   if (size < 1 || size > 4096) return 0;

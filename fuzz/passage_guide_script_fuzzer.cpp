@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/script_value.h"
 #include "reports/passage_guide/passage_guide_fixture.h"
 #include "script_call_input.h"
@@ -28,9 +30,7 @@ namespace {
 using platform::ScriptValue;
 using Guide = reports::VPassageGuideController;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 // "<resource resource-id='…' />" repeated, each value free of markup: "&"
 // starts one of the references the window writes.
@@ -59,7 +59,7 @@ void CheckRange(std::string_view range, std::size_t most) {
   Check(count <= most);
 }
 
-const platform::ScriptMethod* Method(Guide& window, const char* name) {
+const platform::ScriptMethod* GuideMethod(Guide& window, const char* name) {
   for (const platform::ScriptMethod& method : window.scriptClass().methods)
     if (std::string(method.name) == name) return &method;
   return nullptr;
@@ -67,7 +67,7 @@ const platform::ScriptMethod* Method(Guide& window, const char* name) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(passage_guide_script)(const std::uint8_t* data, std::size_t size) {
   static auto* world = [] {
     auto* made = new vestamar::test::PassageGuideWorld();
     made->catalogue.add("KJV", "King James Version", {});
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<ScriptValue> arguments = input.arguments(kind, 1);
     const std::string text = !arguments.empty() && arguments[0].isString() ? arguments[0].asString() : std::string();
     if (call < 4) {
-      const platform::ScriptMethod* method = Method(*window, kMethods[call]);
+      const platform::ScriptMethod* method = GuideMethod(*window, kMethods[call]);
       Check(method != nullptr);
       arguments.resize(method->arity);
       try {

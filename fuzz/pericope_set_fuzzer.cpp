@@ -8,6 +8,7 @@
 
 #include "core/com/component.h"
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "tools/pericopes/pericope_queries.h"
@@ -70,7 +71,7 @@ std::vector<std::uint8_t> ValidTree() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(pericope_set)(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 0xFFFFFFFF) return 0;
   const bool treeFromInput = (data[0] & 1) != 0;
   const std::vector<std::uint8_t> rest(data + 1, data + size);

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "entry_points.h"
 #include "indexes/position/position_lookup.h"
 #include "indexes/position/position_string.h"
 #include "indexes/position/position_text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(position_string)(const std::uint8_t* data, std::size_t size) {
   std::vector<char16_t> text(size / 2 + 1, 0);
   for (std::size_t i = 0; i + 1 < size; i += 2) text[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
   HvrUtil::CPositionString position(nullptr, 1, 2, 3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
@@ -59,7 +60,7 @@ void Walk(CPostingList& list, std::uint32_t limit) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(posting_list)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 0xFFFFFF) return 0;
   const std::uint16_t versions[] = {1, 2, 3, 3};
   const std::vector<std::uint8_t> header = Header(versions[data[0] & 3], static_cast<std::uint16_t>(1 + ((data[0] >> 2) & 3)));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/com/wide_str.h"
+#include "entry_points.h"
 #include "library/preferences/qel_preferences.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::FILE* StreamOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(preferences)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   Preferences::CQelPreferences document;
   const HRESULT loaded = document.Load(StreamOf(data, size));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "ixbuild/builder.h"
 #include "ixbuild/corpus_file.h"
 #include "ixbuild/opened_index.h"
@@ -41,7 +42,7 @@ ToyIndex& Toy() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(query_document)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 16)) return 0;
   ToyIndex& toy = Toy();
   if (!toy.index.opened) __builtin_trap();

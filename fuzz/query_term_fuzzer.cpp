@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "search/options/resource_search_options.h"
 #include "search/range/search_range_parser.h"
 #include "searchindex/query/query_options.h"
@@ -30,7 +31,7 @@ void CollectElements(const XmlDom::XmlNode& root, std::vector<XmlDom::XmlElement
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(query_term)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
   const int mode = data[0] % 3;
   std::vector<char> xml(data + 1, data + size);

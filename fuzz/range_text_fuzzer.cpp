@@ -11,6 +11,7 @@
 #include "core/com/wide_str.h"
 #include "core/unicode/utf8.h"
 #include "datatypes/bible/bible_parse_render.h"
+#include "entry_points.h"
 #include "frontend/data_types.h"
 #include "refs/system/bible_reference_data.h"
 #include "searchui/dialogs/custom_ranges.h"
@@ -55,7 +56,7 @@ class BibleOnly : public bridge::DataTypeManager {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(range_text)(const std::uint8_t* data, std::size_t size) {
   static const bool loaded = refs::LoadBibleReferenceData();
   if (!loaded || size > 512) return 0;
   static BibleOnly bible;

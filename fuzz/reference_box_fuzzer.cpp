@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bridge/application.h"
+#include "entry_points.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
 #include "platform/script_engine.h"
@@ -89,7 +90,7 @@ std::string PageText(vestamar::test::ReferenceBoxReport& report, const char* sou
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(reference_box)(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   BoxWorld& world = TheBoxWorld();
   const std::uint8_t keys = data[0];

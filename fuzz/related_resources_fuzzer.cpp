@@ -13,6 +13,7 @@
 #include "core/interfaces/system_cache.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "library/librarian/hidden_resources.h"
 #include "library/systemcache/qel_system_cache.h"
 
@@ -37,7 +38,7 @@ const std::set<std::u16string> kUserHidden = {u"B", u"gone"};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(related_resources)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 16)) return 0;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 1);

@@ -1,7 +1,7 @@
 // Runs a fuzz program's entry point once over every input given, as libFuzzer
 // does with a corpus it is told not to grow. The test build links every fuzz
-// program into one replay program with this main, each entry point renamed
-// after its program (fuzz/CMakeLists.txt), and replays each one's seeds and
+// program into one replay program with this main, each entry point named
+// after its program (entry_points.h), and replays each one's seeds and
 // saved crash inputs under the sanitizers, so a reader that breaks on any of
 // them fails a test.
 //
@@ -20,8 +20,10 @@
 #include <system_error>
 #include <vector>
 
+#include "entry_points.h"
+
 // Declares vestamar_fuzz_<name>(data, size) for every fuzz program.
-#define VESTAMAR_FUZZ_PROGRAM(name) extern "C" int vestamar_fuzz_##name(const std::uint8_t* data, std::size_t size);
+#define VESTAMAR_FUZZ_PROGRAM(name) extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(name)(const std::uint8_t* data, std::size_t size);
 #include "fuzz_programs.inc"
 #undef VESTAMAR_FUZZ_PROGRAM
 
@@ -35,7 +37,7 @@ struct FuzzProgram {
 };
 
 constexpr FuzzProgram kPrograms[] = {
-#define VESTAMAR_FUZZ_PROGRAM(name) {#name, &vestamar_fuzz_##name},
+#define VESTAMAR_FUZZ_PROGRAM(name) {#name, &VESTAMAR_FUZZ_ENTRY_POINT(name)},
 #include "fuzz_programs.inc"
 #undef VESTAMAR_FUZZ_PROGRAM
 };

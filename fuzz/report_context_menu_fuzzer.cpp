@@ -14,16 +14,16 @@
 
 #include "bridge/data_type_bridge.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "frontend/reports.h"
 #include "frontend/searchui.h"
+#include "fuzz_check.h"
 #include "platform/ui/context_menu.h"
 #include "reports/report_context_menu.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 std::string Chars(const XmlDom::XmlString& text) { return text.IsNull() ? std::string() : std::string(text.chars()); }
 
@@ -58,7 +58,7 @@ class Results final : public reports::SearchResultsWindow {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(report_context_menu)(const std::uint8_t* data, std::size_t size) {
   static bridge::DataTypeManagerBridge dataTypes;
   Results results;
   reports::ReportContextMenuServices services;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "layout/resource_document/marc_citation_data.h"
 #include "layout/resource_document/standard_fields.h"
 #include "layout/title/title.h"
@@ -21,7 +22,7 @@ std::string Serialised(const XmlDom::XmlNode& node) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(resource_document_metadata)(const std::uint8_t* data, std::size_t size) {
   if (size > 100000) return 0;
   std::string xml(reinterpret_cast<const char*>(data), size);
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);

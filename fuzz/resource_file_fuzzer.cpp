@@ -17,6 +17,7 @@
 #include "core/interfaces/resource.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_exception.h"
+#include "entry_points.h"
 #include "files/input/file.h"
 #include "files/resfile/resource_file.h"
 #include "resource/kardo/kardo_resource.h"
@@ -107,7 +108,7 @@ void askResource() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(resource_file)(const std::uint8_t* data, std::size_t size) {
   {
     std::ofstream out(scratchPath(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -7,11 +7,12 @@
 
 #include "core/interfaces/system_cache.h"
 #include "core/unicode/utf8.h"
+#include "entry_points.h"
 #include "library/systemcache/qel_system_cache.h"
 
 namespace {
 
-SystemCache::CQelSystemCache& FixedCache() {
+SystemCache::CQelSystemCache& FixedFilterCache() {
   static SystemCache::CQelSystemCache* cache = [] {
     auto* made = new SystemCache::CQelSystemCache;
     const SystemCacheResourceItem resources[] = {{u"KardoRes.Driver", u"A", 0},
@@ -37,12 +38,12 @@ SystemCache::CQelSystemCache& FixedCache() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(resource_filter)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 16)) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::unique_ptr<char16_t[]> filter(ConvertUtf8ToNewWideString(bytes.c_str()));
   void* out = nullptr;
-  const HRESULT hr = FixedCache().GetFilteredResources(filter.get(), IID_IQelSystemCacheResources, &out);
+  const HRESULT hr = FixedFilterCache().GetFilteredResources(filter.get(), IID_IQelSystemCacheResources, &out);
   if (hr < 0) {
     if (out != nullptr) __builtin_trap();
     return 0;

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry_points.h"
 #include "platform/property_list.h"
 #include "platform/user_defaults.h"
 #include "searchui/library/resource_outline.h"
@@ -79,7 +80,7 @@ void CheckSorted(const std::vector<Node::Ref>& nodes) {
 
 }  // namespace resource_outline_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(resource_outline)(const std::uint8_t* data, std::size_t size) {
   using namespace resource_outline_fuzz;
   if (size > 64 * 1024) return 0;
   const std::vector<std::string> lines = Split(std::string_view(reinterpret_cast<const char*>(data), size), '\n');

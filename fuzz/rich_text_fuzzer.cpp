@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "text/richtext/escape_xml.h"
 #include "text/richtext/render_rich_text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(rich_text)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
   const int mode = data[0] & 3;
   const int useDefault = (data[0] >> 2) & 1;

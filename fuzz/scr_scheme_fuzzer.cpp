@@ -9,6 +9,7 @@
 
 #include "core/util/runtime_error.h"
 #include "chunk_file_input.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "refs/scr/ext_scr_range.h"
 #include "refs/scr/scr.h"
@@ -31,7 +32,7 @@ void readCompact(const std::uint8_t* data, std::size_t size, int flags) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(scr_scheme)(const std::uint8_t* data, std::size_t size) {
   readCompact(data, size, 0);
   readCompact(data, size, refs::CScr::kWithSchemeName);
   const std::string text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));

@@ -15,6 +15,7 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/utility.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "search/agent/qel_search_agent.h"
 #include "../tests/search/agent/agent_doubles.h"
 
@@ -63,7 +64,7 @@ class AnyLibrarian final : public Component<AnyLibrarian, IQelLibrarian, IQelLib
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(search_agent)(const std::uint8_t* data, std::size_t size) {
   if (size > 16384) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::size_t cut = input.find('\0');

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "entry_points.h"
 #include "platform/fake_event_loop.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -76,7 +77,7 @@ searchui::VSearchAgent& Agent() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(search_agent_results)(const std::uint8_t* data, std::size_t size) {
   if (size > 16384) return 0;
   searchui::VSearchAgent& agent = Agent();
   const char* bytes = reinterpret_cast<const char*>(data);

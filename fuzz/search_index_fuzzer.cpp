@@ -27,6 +27,7 @@
 #include "core/interfaces/utility.h"
 #include "core/util/runtime_error.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "resource/names/data_type_names.h"
 #include "resource/stock/stock_data_types.h"
@@ -473,7 +474,7 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index, IQelDataTypeManager
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(search_index)(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> input(data, static_cast<io::offset_t>(size));
   try {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
 #include "shell/commands/application_state.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string termText(const std::string& query, bool& parsed) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(search_library_query)(const std::uint8_t* data, std::size_t size) {
   if (size > 4096) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> resources{"SAMPLE:KJV", input, "SAMPLE:WEB"};

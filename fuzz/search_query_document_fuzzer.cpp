@@ -14,6 +14,7 @@
 
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
 #include "ixbuild/builder.h"
@@ -68,7 +69,7 @@ Toy& TheToy() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(search_query_document)(const std::uint8_t* data, std::size_t size) {
   if (size > 4096) return 0;
   Toy& toy = TheToy();
   if (!toy.index.opened) __builtin_trap();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/script/script_lists.h"
+#include "entry_points.h"
 #include "platform/script_value.h"
 #include "searchui/grids/search_results_grids.h"
 #include "searchui/search_results_grids_fixture.h"
@@ -23,9 +24,9 @@ namespace {
 
 using platform::ScriptValue;
 
-class Input {
+class GridsInput {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  GridsInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool done() const { return at_ >= size_; }
   std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
   std::int32_t integer() {
@@ -86,10 +87,10 @@ search_results_grids_test::GridBench& Bench() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(search_results_grids_script)(const std::uint8_t* data, std::size_t size) {
   search_results_grids_test::GridBench& bench = Bench();
   bench.agent->requests.clear();
-  Input input(data, size);
+  GridsInput input(data, size);
   const ScriptValue agentValue = bench.agentValue();
   const std::shared_ptr<searchui::VSearchResultsGrid> made = bench.makeGrid();
   const std::shared_ptr<searchui::VSearchResultsReferenceGrid> madeReferences = bench.makeReferenceGrid();

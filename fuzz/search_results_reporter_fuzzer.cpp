@@ -16,6 +16,7 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/datatypes.h"
 #include "core/xml/xml_dom.h"
+#include "entry_points.h"
 #include "search/reporter/search_results_context.h"
 #include "search/reporter/search_results_reporter.h"
 #include "search/results/search_results.h"
@@ -41,7 +42,7 @@ class FuzzRender final : public Component<FuzzRender, IQelDataTypeParseRender> {
   std::u16string markup;
 };
 
-class FuzzResource final : public KardoRes::IReportedResource {
+class FuzzReportedResource final : public KardoRes::IReportedResource {
  public:
   CTitle* GetSearchTitle() override { return nullptr; }
   indexes::CArticleIndex* GetArticleIndex() override { return nullptr; }
@@ -63,7 +64,7 @@ class FuzzContext final : public KardoRes::ISearchResultsContext {
   unicode::ustring GetDriverLanguage() override { return u"en"; }
   KardoRes::IReportedResource* OpenResultResource(const unicode::ustring&) override { return &resource; }
   FuzzRender render;
-  FuzzResource resource;
+  FuzzReportedResource resource;
 };
 
 void AddResult(ResourceResults& record, std::uint32_t article, std::uint16_t score, const char16_t* title,
@@ -100,7 +101,7 @@ struct Fixture {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(search_results_reporter)(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 16384) return 0;
   static Fixture fixture;
   FuzzContext context;

@@ -1,6 +1,6 @@
 // Writes the starting inputs of the fuzz programs. Every fuzz/make_*seeds.cpp
-// is linked into this one program, its main renamed after its file
-// (fuzz/CMakeLists.txt), and chosen by that name:
+// is linked into this one program, its main named after its file
+// (entry_points.h), and chosen by that name:
 //
 //   fuzz_seeds <seed writer> <corpus folder>     e.g. fuzz_seeds make_btree_seeds corpus
 //   fuzz_seeds all <corpus folder>
@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
+
 // Declares vestamar_seeds_<name>(argc, argv) for every seed writer.
-#define VESTAMAR_SEED_WRITER(name) int vestamar_seeds_##name(int argc, char** argv);
+#define VESTAMAR_SEED_WRITER(name) int VESTAMAR_SEED_WRITER_MAIN(name)(int argc, char** argv);
 #include "seed_writers.inc"
 #undef VESTAMAR_SEED_WRITER
 
@@ -23,7 +25,7 @@ struct SeedWriter {
 };
 
 constexpr SeedWriter kWriters[] = {
-#define VESTAMAR_SEED_WRITER(name) {#name, &vestamar_seeds_##name},
+#define VESTAMAR_SEED_WRITER(name) {#name, &VESTAMAR_SEED_WRITER_MAIN(name)},
 #include "seed_writers.inc"
 #undef VESTAMAR_SEED_WRITER
 };

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "entry_points.h"
 #include "searchindex/stemmer/stemmer.h"
 #include "searchindex/text/ugaritic_normalizer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(stemmer)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 14)) return 0;
   static std::unique_ptr<Stemmer::CStemmer> stemmers[17];
   static bool made = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/util/runtime_error.h"
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "text/lstring/lstring.h"
 #include "text/match/ml_pattern.h"
@@ -58,7 +59,7 @@ void workMLString(const CMLString& s, const CMLString& previous) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(stored_text)(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes || size > 0xFFFFFFFF) return 0;
   const std::uint8_t selector = data[0];
   std::uint16_t count = 0;

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "entry_points.h"
 #include "files/expanded/stcomp_file.h"
 #include "files/implode/expand_imploded.h"
 #include "files/input/mem_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(stream_expanded)(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
   try {
     if (size > 0 && data[0] == 0xFF) {

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "bridge/html_sanitizer.h"
+#include "entry_points.h"
 #include "frontend/command_parameters.h"
+#include "fuzz_check.h"
 #include "platform/script_engine.h"
 #include "platform/web/fake/fake_page_host.h"
 #include "reports/substitute/resource_controller_swap.h"
@@ -27,18 +29,16 @@ namespace {
 
 using reports::VResourceControllerSwap;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 // The page's functions, answering nothing.
 constexpr const char* kQuietView =
     "var SubstituteView = {setTitle: function () {}, setHtml: function () {}, show: function () {},"
     " setCover: function () {}, setOwners: function () {}};";
 
-class Input {
+class PageInput {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  PageInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool more() const { return at_ < size_; }
   std::uint8_t next() { return more() ? data_[at_++] : 0; }
   std::string text(std::size_t length) {
@@ -65,8 +65,8 @@ class Input {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input input(data, size);
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(substitute_page)(const std::uint8_t* data, std::size_t size) {
+  PageInput input(data, size);
   const std::string path = input.text(input.next());
   const std::string metadata = input.untilNul();
 

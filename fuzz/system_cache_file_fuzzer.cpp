@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "entry_points.h"
 #include "library/systemcache/system_cache_data.h"
 #include "library/systemcache/system_cache_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(system_cache_file)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   SystemCache::SystemCacheData catalogue;
   SystemCache::ReadSystemCacheText(std::string_view(reinterpret_cast<const char*>(data), size), catalogue);

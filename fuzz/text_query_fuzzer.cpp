@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "entry_points.h"
 #include "search/results/resource_results.h"
 #include "search/state/kardo_search_state.h"
 #include "search/textquery/search_node.h"
 #include "search/textquery/text_query_search.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(text_query)(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > 16384) return 0;
   const auto flags = static_cast<std::uint32_t>(data[0] | (data[1] << 8));
   std::u16string units;

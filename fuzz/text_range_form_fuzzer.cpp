@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/unicode/ustring.h"
+#include "entry_points.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 #include "resource/textrange/text_range_resource.h"
 #include "text_range_form_input.h"
@@ -46,7 +47,7 @@ void RestoreEveryWay(CTitle& title, FormFuzzResource& resource, const unicode::u
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(text_range_form)(const std::uint8_t* data, std::size_t size) {
   WithFormAndTitle(data, size, [](CTitle& title, const unicode::ustring& form) {
     FormFuzzResource resource;
     RestoreEveryWay(title, resource, form);

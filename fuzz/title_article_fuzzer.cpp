@@ -7,6 +7,7 @@
 // a failure must leave the text as it was.
 #include <cstdint>
 
+#include "entry_points.h"
 #include "layout/article/article.h"
 #include "layout/copy/title_range_text.h"
 #include "text/mlstring/mlstring.h"
@@ -33,7 +34,7 @@ void ReadRanges(CTitle& title, std::uint32_t article) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(title_article)(const std::uint8_t* data, std::size_t size) {
   TitleInput input(data, size);
   CTitle& title = *input.object;
   if (!title.Open()) return 0;

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "entry_points.h"
 #include "files/io/exceptions.h"
 #include "title_input.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(title_open)(const std::uint8_t* data, std::size_t size) {
   TitleInput input(data, size);
   CTitle& title = *input.object;
   title.Open();

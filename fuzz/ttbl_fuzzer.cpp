@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "entry_points.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "layout/format/font_object.h"
@@ -43,7 +44,7 @@ class NullSink : public RtfTableSink {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(ttbl)(const std::uint8_t* data, std::size_t size) {
   static TtblBackend backend;
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));

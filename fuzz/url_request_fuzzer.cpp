@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry_points.h"
 #include "shell/urls/page_folders.h"
 #include "shell/urls/url_forms.h"
 #include "shell/urls/url_handlers.h"
@@ -59,7 +60,7 @@ bool insideLibrary(const Library& library, const fs::path& file) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(url_request)(const std::uint8_t* data, std::size_t size) {
   static Library library;
   if (size == 0 || size > 4096) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);

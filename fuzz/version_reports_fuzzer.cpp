@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/script_value.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
@@ -50,9 +52,7 @@ this.UI = {
 };
 )";
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 struct Input {
   const std::uint8_t* data;
@@ -242,7 +242,7 @@ void DriveAllVersions(vestamar::test::ParallelVersionsWorld& world, Input& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(version_reports)(const std::uint8_t* data, std::size_t size) {
   static auto* world = new vestamar::test::ParallelVersionsWorld(std::filesystem::path(VESTAMAR_SOURCE_DIR) / "data");
   Input in{data, size};
   if (in.next() % 2 == 0)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/unicode/ustring.h"
+#include "entry_points.h"
 #include "resource/textrange/text_range_resource.h"
 #include "reswindow/textrange/window_text_range.h"
 #include "text_range_form_input.h"
@@ -43,7 +44,7 @@ void ReadBack(WindowTextRange& range, const unicode::ustring& form) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(window_text_range_form)(const std::uint8_t* data, std::size_t size) {
   WithFormAndTitle(data, size, [](CTitle& title, const unicode::ustring& form) {
     WindowFormFuzzResource resource;
     WindowTextRange range;

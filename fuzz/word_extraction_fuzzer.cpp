@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "entry_points.h"
 #include "searchindex/stemmer/stemmer_service.h"
 #include "text/words/word_extraction.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(word_extraction)(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > (1u << 16)) return 0;
   static const Stemmer::StemmerService stemmers;
   WordExtractionOptions options;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "entry_points.h"
+#include "fuzz_check.h"
 #include "platform/script_value.h"
 #include "reports/word_study/word_study_fixture.h"
 #include "script_call_input.h"
@@ -27,9 +29,7 @@ namespace {
 using platform::ScriptValue;
 using Study = reports::VBibleWordStudyController;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using vestamar::fuzzing::Check;
 
 const platform::ScriptMethod* Method(const platform::ScriptHostObject& object, const char* name) {
   for (const platform::ScriptMethod& method : object.scriptClass().methods)
@@ -39,7 +39,7 @@ const platform::ScriptMethod* Method(const platform::ScriptHostObject& object, c
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(word_study_script)(const std::uint8_t* data, std::size_t size) {
   static auto* world = new vestamar::test::WordStudyWorld();
   auto window = world->open();
   vestamar::fuzzing::ScriptCallInput input(data, size);

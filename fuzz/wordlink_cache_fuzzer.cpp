@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "bridge/wordlink/wordlink_cache.h"
+#include "entry_points.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(wordlink_cache)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // No manager: data types come back as the file has them.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry_points.h"
 #include "frontend/command_parameters.h"
 #include "frontend/workspace_entry.h"
 #include "platform/notification_center.h"
@@ -72,7 +73,7 @@ struct WorkspaceWorld {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(workspace)(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   static WorkspaceWorld world;
   const std::string_view text(reinterpret_cast<const char*>(data), size);

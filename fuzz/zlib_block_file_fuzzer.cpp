@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "entry_points.h"
 #include "files/efs/volume.h"
 #include "files/input/mem_file.h"
 #include "files/zlib/bzlib_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int VESTAMAR_FUZZ_ENTRY_POINT(zlib_block_file)(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> source(data, static_cast<io::offset_t>(size));
   try {
