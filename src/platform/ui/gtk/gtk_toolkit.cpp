@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 #include "platform/error.h"
 #include "platform/folders.h"
+#include "platform/freed_memory.h"
 #include "platform/main_thread.h"
 #include "platform/script_set_up.h"
 #include "platform/sound_device.h"
@@ -109,6 +111,9 @@ void applyTextStyle(GtkWidget* widget, const TextStyle& style) {
 }
 
 constexpr const char* kClearBackgroundKey = "vestamar-clear-background";
+// After a window goes: long enough for what it released on later loop turns
+// (its controller, its web view's page) to be freed first.
+constexpr std::chrono::milliseconds kFreedMemoryDelay{500};
 // A named layout item's widget knows its control, so replacing a box's
 // children finds the controls they take with them.
 constexpr const char* kControlKey = "vestamar-control";
@@ -1171,6 +1176,16 @@ class GtkToolkit : public Toolkit {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
   }
   void remember(GtkWindowImpl* window) { windows_.push_back(window); }
+  // A window was destroyed: once what went with it has been released (some
+  // of it on later loop turns), the heap gives its freed pages back. Windows
+  // closed together share one pass.
+  void windowDestroyed() {
+    if (freedMemoryPass_ != 0) return;
+    freedMemoryPass_ = loop_.after(kFreedMemoryDelay, [this] {
+      freedMemoryPass_ = 0;
+      giveBackFreedMemory();
+    });
+  }
   // A window lost the keyboard. Once the focus has settled (moving between
   // two of our windows passes through neither being active), and none of
   // our windows is active, the application is no longer: the windows that
@@ -1261,6 +1276,7 @@ class GtkToolkit : public Toolkit {
   // Every window of the toolkit not yet destroyed or closed.
   std::vector<GtkWindowImpl*> windows_;
   guint activeCheck_ = 0;
+  TimerId freedMemoryPass_ = 0;
   const web::GtkWebBackend* web_ = nullptr;
   web::SchemeHandler schemes_;
   bool printBackgrounds_ = false;
@@ -1320,6 +1336,7 @@ GtkWindowImpl::~GtkWindowImpl() {
   controls_.clear();
   gtk_widget_destroy(window_);
   g_object_unref(window_);
+  toolkit_.windowDestroyed();
 }
 
 ViewRect GtkWindowImpl::frame() const {
