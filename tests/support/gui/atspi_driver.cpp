@@ -37,9 +37,28 @@ Accessible Search(AtspiAccessible* node, const std::string& id, std::optional<At
   return nullptr;
 }
 
+// libatspi has the bus send it every application's change signals, for a
+// cache it reads only under its own main loop, which a driver never runs.
+// While a driver waits on a call to an application that is still starting,
+// those signals pile up in its connection, and libdbus looks through the pile
+// for every reply it awaits: a single query came to take seconds of CPU, and
+// the bus spent as much sending them. Without the rules none are sent.
+constexpr const char* kCacheSignalRules[] = {
+    "type='signal',interface='org.a11y.atspi.Cache',member='AddAccessible'",
+    "type='signal',interface='org.a11y.atspi.Cache',member='RemoveAccessible'",
+    "type='signal',interface='org.a11y.atspi.Event.Object',member='ChildrenChanged'",
+    "type='signal',interface='org.a11y.atspi.Event.Object',member='PropertyChange'",
+    "type='signal',interface='org.a11y.atspi.Event.Object',member='StateChanged'",
+};
+
 }  // namespace
 
-AtspiDriver::AtspiDriver() { atspi_init(); }
+AtspiDriver::AtspiDriver() {
+  atspi_init();
+  if (DBusConnection* bus = atspi_get_a11y_bus()) {
+    for (const char* rule : kCacheSignalRules) dbus_bus_remove_match(bus, rule, nullptr);
+  }
+}
 
 Accessible AtspiDriver::waitForApplication(pid_t pid, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
