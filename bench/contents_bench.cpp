@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr std::int32_t kHeaders = 10'000;
-constexpr std::int32_t kHeadersPerArticle = 4;
-constexpr std::int32_t kArticles = kHeaders / kHeadersPerArticle;
+constexpr std::int32_t kOutlineHeaders = 10'000;
+constexpr std::int32_t kOutlineHeadersPerArticle = 4;
+constexpr std::int32_t kOutlineArticles = kOutlineHeaders / kOutlineHeadersPerArticle;
 
 // Articles of four headers at levels 1 2 3 3; every 50th article opens a
 // part of level 0.
@@ -30,14 +30,14 @@ struct OutlineTitle : indexes::ITitleBook {
   }
   static std::vector<std::uint8_t> Build() {
     vestamar::test::ArticleIndexSpec spec;
-    spec.articleCount = kArticles;
+    spec.articleCount = kOutlineArticles;
     std::vector<std::int32_t> firsts;
     std::vector<std::uint32_t> counts;
-    const std::uint8_t levels[kHeadersPerArticle] = {1, 2, 3, 3};
-    for (std::int32_t a = 0; a < kArticles; ++a) {
-      firsts.push_back(a * kHeadersPerArticle);
+    const std::uint8_t levels[kOutlineHeadersPerArticle] = {1, 2, 3, 3};
+    for (std::int32_t a = 0; a < kOutlineArticles; ++a) {
+      firsts.push_back(a * kOutlineHeadersPerArticle);
       counts.push_back(static_cast<std::uint32_t>(a + 1) * 1000);
-      for (std::int32_t h = 0; h < kHeadersPerArticle; ++h) {
+      for (std::int32_t h = 0; h < kOutlineHeadersPerArticle; ++h) {
         const std::uint8_t level = h == 0 && a % 50 == 0 ? 0 : levels[h];
         spec.headers.push_back({a, h * 200, h == 0, std::u16string(u"Heading"), level, 0, 0, {}});
       }
@@ -50,7 +50,7 @@ struct OutlineTitle : indexes::ITitleBook {
   }
   indexes::CBkIndex* GetBkIndex() override { return &book; }
   std::int32_t GetFirstArticle() override { return 0; }
-  std::int32_t GetLastArticle() override { return kArticles - 1; }
+  std::int32_t GetLastArticle() override { return kOutlineArticles - 1; }
 
   std::vector<std::uint8_t> bytes;
   input::MemFile<util::op::Noop> file;
@@ -77,9 +77,9 @@ void BM_ParentOfEveryHeader(benchmark::State& state) {
   for (auto _ : state) {
     contents::ContentsHeaders headers;
     headers.Attach(&Title());
-    for (std::int32_t h = 0; h < kHeaders; ++h) benchmark::DoNotOptimize(headers.FindParent(h));
+    for (std::int32_t h = 0; h < kOutlineHeaders; ++h) benchmark::DoNotOptimize(headers.FindParent(h));
   }
-  state.SetItemsProcessed(state.iterations() * kHeaders);
+  state.SetItemsProcessed(state.iterations() * kOutlineHeaders);
 }
 BENCHMARK(BM_ParentOfEveryHeader);
 

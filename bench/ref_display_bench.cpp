@@ -17,16 +17,16 @@ namespace {
 
 constexpr int kReferences = 100'000;
 
-struct Display {
+struct ReferenceDisplay {
   const refs::CRefMap* map = nullptr;
   const refs::CBibleNameMap* names = nullptr;
   std::vector<refs::CRef> refs;    // random verses
   std::vector<std::string> texts;  // their display texts, all three forms in turn
 };
 
-const Display& display() {
-  static const Display result = [] {
-    Display d;
+const ReferenceDisplay& display() {
+  static const ReferenceDisplay result = [] {
+    ReferenceDisplay d;
     if (!refs::LoadBibleReferenceData()) return d;
     d.map = refs::TheRefMaps().FindMap();
     d.names = refs::TheBibleNameMaps().FindMap();
@@ -48,7 +48,7 @@ const Display& display() {
 }
 
 void BM_FormatDisplayText(benchmark::State& state) {
-  const Display& d = display();
+  const ReferenceDisplay& d = display();
   if (d.map == nullptr || d.names == nullptr) {
     state.SkipWithError("no Default maps in the system data folder");
     return;
@@ -65,7 +65,7 @@ void BM_FormatDisplayText(benchmark::State& state) {
 BENCHMARK(BM_FormatDisplayText)->Unit(benchmark::kMillisecond);
 
 void BM_ParseDisplayText(benchmark::State& state) {
-  const Display& d = display();
+  const ReferenceDisplay& d = display();
   if (d.map == nullptr || d.names == nullptr) {
     state.SkipWithError("no Default maps in the system data folder");
     return;
@@ -84,7 +84,7 @@ BENCHMARK(BM_ParseDisplayText)->Unit(benchmark::kMillisecond);
 // The worst case: the highest number, above every verse, searches down through
 // all the unassigned numbers and up to the end.
 void BM_SnapToValidWorst(benchmark::State& state) {
-  const Display& d = display();
+  const ReferenceDisplay& d = display();
   if (d.map == nullptr) {
     state.SkipWithError("no Default map in the system data folder");
     return;

@@ -33,7 +33,7 @@ std::u16string asciiLower(std::u16string word) {
   return word;
 }
 
-std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
+std::vector<std::u16string> sortedCasedWords(std::size_t count, unsigned seed) {
   return vestamar::test::randomSortedWords(count, seed, u"aAdDlLoOrRsSéλ", 6,
                                            {u"LORD", u"Lord", u"lord", u"Éte", u"walked", u"walking"});
 }
@@ -41,7 +41,7 @@ std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
 // A word table followed by a variant table mapping each lower-cased form to
 // the words that have it.
 struct VariantFixture {
-  VariantFixture(std::size_t wordCount, unsigned fanOut, int encoding) : words(sortedWords(wordCount, fanOut)) {
+  VariantFixture(std::size_t wordCount, unsigned fanOut, int encoding) : words(sortedCasedWords(wordCount, fanOut)) {
     std::vector<TreeEntry> wordEntries;
     for (std::size_t i = 0; i < words.size(); ++i) {
       wordEntries.push_back({vestamar::test::encodeTerm(words[i], encoding), ByteWriter{}.varint(1000 + i).take()});

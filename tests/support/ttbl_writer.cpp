@@ -6,11 +6,11 @@
 namespace vestamar::test {
 namespace {
 
-void shortString(ByteWriter& out, const std::string& text) {
+void ttblString(ByteWriter& out, const std::string& text) {
   out.u16(static_cast<std::uint16_t>(text.size())).text(text);
 }
 
-void attribute(std::string& out, const char* name, const std::optional<std::string>& value) {
+void attributeText(std::string& out, const char* name, const std::optional<std::string>& value) {
   if (value) out += std::string(" ") + name + "=\"" + xmlEscaped(*value) + "\"";
 }
 
@@ -21,8 +21,8 @@ std::vector<std::uint8_t> ttblBytes(const TtblFields& fields) {
   out.u16(0);
   out.u16(0).u16(fields.fontNameCount.value_or(static_cast<std::uint16_t>(fields.fontNames.size())));
   for (const FontNameFields& entry : fields.fontNames) {
-    shortString(out, entry.name);
-    shortString(out, entry.face);
+    ttblString(out, entry.name);
+    ttblString(out, entry.face);
   }
   out.u16(fields.formatCount.value_or(static_cast<std::uint16_t>(fields.formats.size())));
   for (const FormatRecordFields& record : fields.formats) writeFormatRecord(out, record);
@@ -39,10 +39,10 @@ std::string fontsXml(const std::vector<SpecialFontFields>& fonts) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<special-font-info>\n";
   for (const SpecialFontFields& font : fonts) {
     out += "  <font";
-    attribute(out, "name", font.name);
-    attribute(out, "lang", font.lang);
-    attribute(out, "export", font.exportValue);
-    attribute(out, "eight-bit", font.eightBit);
+    attributeText(out, "name", font.name);
+    attributeText(out, "lang", font.lang);
+    attributeText(out, "export", font.exportValue);
+    attributeText(out, "eight-bit", font.eightBit);
     out += "/>\n";
   }
   out += "</special-font-info>\n";

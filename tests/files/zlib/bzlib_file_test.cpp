@@ -21,7 +21,7 @@ using vestamar::test::VzcsLayout;
 using vestamar::test::writeVzcs;
 using Source = input::MemFile<util::op::Noop>;
 
-std::vector<std::uint8_t> sample(std::size_t n) {
+std::vector<std::uint8_t> bzSample(std::size_t n) {
   std::vector<std::uint8_t> v(n);
   for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
   return v;
@@ -31,7 +31,7 @@ Source sourceOf(const std::vector<std::uint8_t>& bytes) {
   return Source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
 }
 
-std::vector<std::uint8_t> readAt(input::File& file, io::offset_t at, io::offset_t n) {
+std::vector<std::uint8_t> bzReadAt(input::File& file, io::offset_t at, io::offset_t n) {
   std::vector<std::uint8_t> out(n);
   file.seek(at);
   file.readBytes(out.data(), n);
@@ -59,24 +59,24 @@ TEST(BZlibFile, ReadsWholeContentForEveryLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " bytes, prefix " << c.layout.prefixLength << ", shift "
                                     << c.layout.blockShift);
-    const auto content = sample(c.length);
+    const auto content = bzSample(c.length);
     const auto bytes = writeVzcs(content, c.layout);
     Source source = sourceOf(bytes);
     input::BZlibFile file(source);
     EXPECT_EQ(file.length(), c.length);
     EXPECT_EQ(file.prefixLength(), c.layout.prefixLength);
-    EXPECT_EQ(readAt(file, 0, static_cast<io::offset_t>(c.length)), content);
+    EXPECT_EQ(bzReadAt(file, 0, static_cast<io::offset_t>(c.length)), content);
     EXPECT_TRUE(file.atEnd());
   }
 }
 
 TEST(BZlibFile, ReadSpanningThePrefixEndContinuesWithBlockZero) {
-  const auto content = sample(700);
+  const auto content = bzSample(700);
   const auto bytes = writeVzcs(content, {100, 8});
   Source source = sourceOf(bytes);
   input::BZlibFile file(source);
 
-  EXPECT_EQ(readAt(file, 96, 8), slice(content, 96, 8));
+  EXPECT_EQ(bzReadAt(file, 96, 8), slice(content, 96, 8));
   EXPECT_EQ(file.position(), 104u);
   // The position after the read is right for what follows.
   std::uint32_t next;
@@ -84,19 +84,19 @@ TEST(BZlibFile, ReadSpanningThePrefixEndContinuesWithBlockZero) {
   EXPECT_EQ(std::memcmp(&next, content.data() + 104, 4), 0);
 
   // Seeking back into the prefix, after block 0 was read, starts again there.
-  EXPECT_EQ(readAt(file, 50, 300), slice(content, 50, 300));
-  EXPECT_EQ(readAt(file, 99, 1), slice(content, 99, 1));
-  EXPECT_EQ(readAt(file, 100, 1), slice(content, 100, 1));
+  EXPECT_EQ(bzReadAt(file, 50, 300), slice(content, 50, 300));
+  EXPECT_EQ(bzReadAt(file, 99, 1), slice(content, 99, 1));
+  EXPECT_EQ(bzReadAt(file, 100, 1), slice(content, 100, 1));
 }
 
 TEST(BZlibFile, ShortLastBlockEndsExactlyAtTheLength) {
-  const auto content = sample(1000);  // prefix 10, blocks of 256: last holds 222
+  const auto content = bzSample(1000);  // prefix 10, blocks of 256: last holds 222
   const auto bytes = writeVzcs(content, {10, 8});
   Source source = sourceOf(bytes);
   input::BZlibFile file(source);
   EXPECT_EQ(file.blockCount(), 4u);
 
-  EXPECT_EQ(readAt(file, 999, 1), slice(content, 999, 1));
+  EXPECT_EQ(bzReadAt(file, 999, 1), slice(content, 999, 1));
   EXPECT_TRUE(file.atEnd());
   file.seek(999);
   std::uint8_t two[2];
@@ -106,23 +106,23 @@ TEST(BZlibFile, ShortLastBlockEndsExactlyAtTheLength) {
 }
 
 TEST(BZlibFile, InflatesEachBlockOnceAndAgainAfterSeekingBack) {
-  const auto content = sample(1024);
+  const auto content = bzSample(1024);
   const auto bytes = writeVzcs(content, {0, 8});
   CountingSource source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   input::BZlibFile file(source);
   const int afterOpen = source.reads;
 
-  for (io::offset_t at = 0; at < 256; at += 16) ASSERT_EQ(readAt(file, at, 16), slice(content, at, 16));
+  for (io::offset_t at = 0; at < 256; at += 16) ASSERT_EQ(bzReadAt(file, at, 16), slice(content, at, 16));
   EXPECT_EQ(source.reads - afterOpen, 1);  // block 0 once
 
-  EXPECT_EQ(readAt(file, 600, 4), slice(content, 600, 4));
+  EXPECT_EQ(bzReadAt(file, 600, 4), slice(content, 600, 4));
   EXPECT_EQ(source.reads - afterOpen, 2);
-  EXPECT_EQ(readAt(file, 10, 4), slice(content, 10, 4));
+  EXPECT_EQ(bzReadAt(file, 10, 4), slice(content, 10, 4));
   EXPECT_EQ(source.reads - afterOpen, 3);  // block 0 again
 }
 
 TEST(BZlibFile, RefusesAnotherSignatureBeforeReadingOn) {
-  auto bytes = writeVzcs(sample(100));
+  auto bytes = writeVzcs(bzSample(100));
   bytes[3] = 'X';
   CountingSource source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   try {
@@ -156,7 +156,7 @@ TEST(BZlibFile, RefusesImpossibleHeaders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto bytes = writeVzcs(sample(1000), {100, 4});
+    auto bytes = writeVzcs(bzSample(1000), {100, 4});
     for (const Patch& p : c.patches) std::memcpy(bytes.data() + p.offset, &p.value, 4);
     Source source = sourceOf(bytes);
     try {
@@ -171,7 +171,7 @@ TEST(BZlibFile, RefusesImpossibleHeaders) {
 }
 
 TEST(BZlibFile, FailedOpenLeavesTheFileAsItWas) {
-  const auto content = sample(300);
+  const auto content = bzSample(300);
   const auto good = writeVzcs(content, {20, 6});
   auto bad = good;
   bad[vestamar::test::VzcsBlockShiftOffset] = 40;
@@ -181,12 +181,12 @@ TEST(BZlibFile, FailedOpenLeavesTheFileAsItWas) {
   file.open(goodSource);
   EXPECT_THROW(file.open(badSource), io::Exception);
   EXPECT_EQ(file.length(), 300u);
-  EXPECT_EQ(readAt(file, 0, 300), content);
+  EXPECT_EQ(bzReadAt(file, 0, 300), content);
 }
 
 TEST(BZlibFile, BrokenBlocksAreExpansionErrors) {
   using vestamar::test::vzcsCompressedSizeOffset;
-  const auto content = sample(1000);
+  const auto content = bzSample(1000);
   const auto good = writeVzcs(content, {0, 8});
   std::uint32_t block1Size;
   std::memcpy(&block1Size, good.data() + vzcsCompressedSizeOffset(0, 1), 4);
@@ -218,16 +218,16 @@ TEST(BZlibFile, BrokenBlocksAreExpansionErrors) {
     c.spoil(bytes);
     Source source = sourceOf(bytes);
     input::BZlibFile file(source);
-    EXPECT_EQ(readAt(file, 0, 256), slice(content, 0, 256));
+    EXPECT_EQ(bzReadAt(file, 0, 256), slice(content, 0, 256));
     try {
-      readAt(file, 256, 1);
+      bzReadAt(file, 256, 1);
       ADD_FAILURE() << "read";
     } catch (const io::ExpansionError& e) {
       EXPECT_EQ(e.result(), c.code);
       EXPECT_STREQ(e.expression(), "ret == 0");
     }
     // The file stays usable for the other blocks.
-    EXPECT_EQ(readAt(file, 600, 10), slice(content, 600, 10));
+    EXPECT_EQ(bzReadAt(file, 600, 10), slice(content, 600, 10));
   }
 }
 
@@ -235,7 +235,7 @@ TEST(BZlibFile, BrokenBlocksAreExpansionErrors) {
 // not hand out the previous block's bytes in place of the missing ones.
 TEST(BZlibFile, ShortBlockIsAnError) {
   using namespace vestamar::test;
-  const auto content = sample(512);
+  const auto content = bzSample(512);
   std::vector<std::uint8_t> shortBlock(200, 0xAB);
   std::vector<std::uint8_t> packed(compressBound(200));
   uLongf packedSize = packed.size();
@@ -258,9 +258,9 @@ TEST(BZlibFile, ShortBlockIsAnError) {
 
   Source source = sourceOf(bytes);
   input::BZlibFile file(source);
-  EXPECT_EQ(readAt(file, 256, 256), slice(content, 0, 256));  // block 1 holds a full block
+  EXPECT_EQ(bzReadAt(file, 256, 256), slice(content, 0, 256));  // block 1 holds a full block
   try {
-    readAt(file, 0, 1);
+    bzReadAt(file, 0, 1);
     ADD_FAILURE() << "read a short block";
   } catch (const io::ExpansionError& e) {
     EXPECT_EQ(e.result(), Z_DATA_ERROR);
@@ -278,7 +278,7 @@ TEST(BZlibFile, ClaimedSizesCostOnlyWhatInflates) {
   const std::vector<std::uint8_t> oneMebibyte(std::size_t{1} << 20, 'x');
   // One 2 GiB block whose stream is too short to yield the content claimed,
   // while the file as a whole could.
-  std::vector<std::uint8_t> shortStream = writeClaimingVzcs(sample(300), 1u << 20, 31);
+  std::vector<std::uint8_t> shortStream = writeClaimingVzcs(bzSample(300), 1u << 20, 31);
   std::uint32_t compressedSize = 0;
   std::memcpy(&compressedSize, shortStream.data() + vestamar::test::vzcsCompressedSizeOffset(0, 0), 4);
   const std::uint64_t claimed = std::uint64_t{compressedSize} * 1032 + 1000;
@@ -289,7 +289,7 @@ TEST(BZlibFile, ClaimedSizesCostOnlyWhatInflates) {
     bool opens;
     io::offset_t readableBytes;  // before the first block that cannot inflate
   } cases[] = {
-      {"4 GiB in 2 GiB blocks", writeClaimingVzcs(sample(300), 0xFFFFFFFF, 31), false, 0},
+      {"4 GiB in 2 GiB blocks", writeClaimingVzcs(bzSample(300), 0xFFFFFFFF, 31), false, 0},
       {"1 GiB in 1 MiB blocks", writeClaimingVzcs(oneMebibyte, 1u << 30, 20), false, 0},
       {"more than its stream can yield in one 2 GiB block", shortStream, true, 0},
       {"two 1 MiB blocks, the second empty", writeClaimingVzcs(oneMebibyte, (1u << 20) + 1, 20), true, 1u << 20},
@@ -306,10 +306,10 @@ TEST(BZlibFile, ClaimedSizesCostOnlyWhatInflates) {
     } else {
       file.open(source);
       if (c.readableBytes > 0) {
-        EXPECT_EQ(readAt(file, 0, c.readableBytes), oneMebibyte);
+        EXPECT_EQ(bzReadAt(file, 0, c.readableBytes), oneMebibyte);
       }
       try {
-        readAt(file, c.readableBytes, 1);
+        bzReadAt(file, c.readableBytes, 1);
         ADD_FAILURE() << "read";
       } catch (const io::ExpansionError& e) {
         EXPECT_EQ(e.result(), Z_DATA_ERROR);

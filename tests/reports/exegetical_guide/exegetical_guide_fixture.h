@@ -38,7 +38,7 @@ var UI = {
   }
 };
 )";
-using RecordedGuide = RecordingPage<reports::VExegeticalGuideController, kGuidePage>;
+using RecordedExegeticalGuide = RecordingPage<reports::VExegeticalGuideController, kGuidePage>;
 
 // English titles of the two morphology data types; others have none.
 class MorphologyTitles final : public bridge::DataTypeManager {
@@ -78,7 +78,7 @@ class ExegeticalGuideWorld {
       return formatter.isPartialStringValid(text);
     };
     guide.box.dataTypes = [this] { return &titles; };
-    window = std::make_shared<RecordedGuide>(
+    window = std::make_shared<RecordedExegeticalGuide>(
         services, guide,
         std::make_shared<bridge::VReport>(reports::VExegeticalGuideController::kReportName,
                                           "Reports/ExegeticalGuide.html"),
@@ -136,7 +136,7 @@ class ExegeticalGuideWorld {
   BibliographyCatalogue catalogue;
   std::shared_ptr<bridge::VApplication> application = bridge::VApplication::create(toolkit.loop(), defaults, catalogue);
   MorphologyTitles titles;
-  std::shared_ptr<RecordedGuide> window;
+  std::shared_ptr<RecordedExegeticalGuide> window;
 };
 
 }  // namespace vestamar::test

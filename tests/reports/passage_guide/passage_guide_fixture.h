@@ -66,13 +66,13 @@ var UI = { OnExecuteAction: function (action) { actions.push(action); } };
 )";
 
 // The window running a recording page.
-using RecordedGuide = RecordingPage<reports::VPassageGuideController, kGuideRecordingPage>;
+using RecordedPassageGuide = RecordingPage<reports::VPassageGuideController, kGuideRecordingPage>;
 
 class PassageGuideWorld {
  public:
   using Guide = reports::VPassageGuideController;
 
-  std::shared_ptr<RecordedGuide> open() {
+  std::shared_ptr<RecordedPassageGuide> open() {
     reports::ReportServices services;
     services.toolkit = &toolkit;
     services.defaults = &defaults;
@@ -84,7 +84,7 @@ class PassageGuideWorld {
       return std::make_shared<bridge::VLibrarianResources>(catalogue.resources(ids));
     };
     guide.box.imageFolder = toolbarImages;
-    auto window = std::make_shared<RecordedGuide>(
+    auto window = std::make_shared<RecordedPassageGuide>(
         services, guide, std::make_shared<bridge::VReport>(Guide::kReportName, "Reports/PassageGuide.html"),
         shell::VVestamarParameters("report|name=ReportPassageGuide|passage=bible.64.3.16"), 2);
     window->setWindowKey("guide" + std::to_string(++windows));
@@ -110,7 +110,7 @@ class PassageGuideWorld {
   BibliographyCatalogue catalogue;
   GuideCollections store{catalogue};
   std::shared_ptr<bridge::VApplication> application = bridge::VApplication::create(toolkit.loop(), defaults, catalogue);
-  std::vector<std::shared_ptr<RecordedGuide>> opened;
+  std::vector<std::shared_ptr<RecordedPassageGuide>> opened;
   int windows = 0;
   // Empty: the system data's.
   std::filesystem::path toolbarImages;
