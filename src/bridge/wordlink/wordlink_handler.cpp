@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "bridge/wordlink/wordlink_cache.h"
 #include "bridge/wordlink/wordlink_detail.h"
@@ -26,9 +27,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The handlers made by create that have not gone yet, oldest first: when
+// the newest goes, the one made before it (the program's, under a test's or
+// benchmark's) is shared again rather than none.
+struct LivingHandler {
+  const VWordLinkHandler* address;
+  std::weak_ptr<VWordLinkHandler> handler;
+};
 std::mutex sharedMutex;
-std::weak_ptr<VWordLinkHandler> sharedHandler;
-const VWordLinkHandler* sharedAddress = nullptr;
+std::vector<LivingHandler> livingHandlers;
+
+// Under sharedMutex.
+std::shared_ptr<VWordLinkHandler> NewestLivingHandler() {
+  for (auto at = livingHandlers.rbegin(); at != livingHandlers.rend(); ++at)
+    if (auto handler = at->handler.lock()) return handler;
+  return nullptr;
+}
 
 WordLinkVerb FaceVerb(const VWordLinkVerb& verb) {
   return {verb.name(), verb.title(), verb.resourceID(), verb.enabled()};
@@ -96,8 +110,7 @@ std::shared_ptr<VWordLinkHandler> VWordLinkHandler::create(WordLinkHandlerServic
   auto handler = std::make_shared<VWordLinkHandler>(std::move(services));
   {
     const std::lock_guard lock(sharedMutex);
-    sharedHandler = handler;
-    sharedAddress = handler.get();
+    livingHandlers.push_back({handler.get(), handler});
   }
   handler->start();
   RegisterWordLinkDataTypes(handler.get());
@@ -106,7 +119,7 @@ std::shared_ptr<VWordLinkHandler> VWordLinkHandler::create(WordLinkHandlerServic
 
 std::shared_ptr<VWordLinkHandler> VWordLinkHandler::sharedInstance() {
   const std::lock_guard lock(sharedMutex);
-  return sharedHandler.lock();
+  return NewestLivingHandler();
 }
 
 VWordLinkHandler::VWordLinkHandler(WordLinkHandlerServices services) : services_(std::move(services)) {
@@ -115,12 +128,13 @@ VWordLinkHandler::VWordLinkHandler(WordLinkHandlerServices services) : services_
 
 VWordLinkHandler::~VWordLinkHandler() {
   observing_.remove();
-  if (GetWordLinkDataTypes() == this) RegisterWordLinkDataTypes(nullptr);
-  const std::lock_guard lock(sharedMutex);
-  if (sharedAddress == this) {
-    sharedHandler.reset();
-    sharedAddress = nullptr;
+  std::shared_ptr<VWordLinkHandler> previous;
+  {
+    const std::lock_guard lock(sharedMutex);
+    std::erase_if(livingHandlers, [this](const LivingHandler& living) { return living.address == this; });
+    previous = NewestLivingHandler();
   }
+  if (GetWordLinkDataTypes() == this) RegisterWordLinkDataTypes(previous.get());
 }
 
 const ScriptClass& VWordLinkHandler::scriptClass() const { return kClass; }

@@ -69,7 +69,8 @@ class VWordLinkHandler final : public WordLinkHandler,
                                public std::enable_shared_from_this<VWordLinkHandler> {
  public:
   // Starts the handler and makes it the shared instance and the engine's
-  // WordLink data types; both last until it goes.
+  // WordLink data types; both last until it goes, then go back to the
+  // newest handler made before it that still lives.
   static std::shared_ptr<VWordLinkHandler> create(WordLinkHandlerServices services);
   // The handler made last that still lives; null before start-up.
   static std::shared_ptr<VWordLinkHandler> sharedInstance();

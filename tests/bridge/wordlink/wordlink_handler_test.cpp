@@ -479,6 +479,30 @@ TEST_F(StartedHandler, TellsTheTextEngineWhichDataTypesAreLinks) {
   EXPECT_FALSE(HvrUtil::IsHyperlinkDataTypeName(u"linked"));
 }
 
+// A second handler (a test's or benchmark's beside the program's) that goes
+// hands the shared instance and the engine's data types back to the one
+// still living, whichever of the two goes first; pages reach WordLink
+// through the shared instance only.
+TEST_F(StartedHandler, WhenOneOfTwoHandlersGoesTheOtherIsSharedAgain) {
+  for (const bool laterGoesFirst : {true, false}) {
+    SCOPED_TRACE(laterGoesFirst ? "the later goes first" : "the earlier goes first");
+    std::shared_ptr<bridge::VWordLinkHandler> earlier = handler ? handler : h.start();
+    handler.reset();
+    std::shared_ptr<bridge::VWordLinkHandler> later = h.start();
+    ASSERT_EQ(bridge::VWordLinkHandler::sharedInstance(), later);
+    ASSERT_EQ(GetWordLinkDataTypes(), later.get());
+    std::shared_ptr<bridge::VWordLinkHandler>& goes = laterGoesFirst ? later : earlier;
+    std::shared_ptr<bridge::VWordLinkHandler>& stays = laterGoesFirst ? earlier : later;
+    goes.reset();
+    EXPECT_EQ(bridge::VWordLinkHandler::sharedInstance(), stays);
+    EXPECT_EQ(GetWordLinkDataTypes(), stays.get());
+    EXPECT_TRUE(HvrUtil::IsHyperlinkDataTypeName(u"linked"));
+    stays.reset();
+    EXPECT_EQ(bridge::VWordLinkHandler::sharedInstance(), nullptr);
+    EXPECT_EQ(GetWordLinkDataTypes(), nullptr);
+  }
+}
+
 TEST_F(StartedHandler, PagesAskThroughDataTypesWordLinkAndMakeResourceVerb) {
   platform::ScriptContext context;
   context.setGlobal("Handler", platform::ScriptValue::hostObject(handler));
