@@ -38,30 +38,50 @@ std::string metadataXml(ResourceVariant variant) {
   return xml;
 }
 
+BibleResourceParts MakeBibleResourceParts(const BibleText& text, const KjvTitleOptions& titleOptions,
+                                          const ixbuild::BuildOptions& build) {
+  KjvTitle title = MakeKjvTitle(text, titleOptions);
+  ixbuild::BuildOptions bibleBuild = build;
+  bibleBuild.sections = ixbuild::BuildOptions::Sections::kVerses;
+  return {std::move(title.title), std::move(title.index),
+          ixbuild::BuildIndex(MakeCorpus(text, titleOptions.verseLabels), bibleBuild)};
+}
+
+std::vector<std::uint8_t> AssembleBibleResource(
+    BibleResourceParts parts, const std::string& metadata,
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& extraEntries) {
+  test::ResourceFileWriter writer;
+  writer.contentName = kContentEntryName;
+  writer.indexName = kIndexEntryName;
+  writer.searchIndexName = kSearchIndexEntryName;
+  writer.contentData = std::move(parts.title);
+  writer.indexData = std::move(parts.bookIndex);
+  writer.searchIndexData = std::move(parts.searchIndex);
+  writer.metadataXml(metadata);
+  for (const auto& [name, bytes] : extraEntries) writer.extraEntry(name, bytes);
+  return writer.build();
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant variant,
                                           const ixbuild::BuildOptions& build) {
-  return MakeBibleResource(text, KjvTitleOptions{}, metadataXml(variant), build);
+  return AssembleBibleResource(MakeKjvResourceParts(text, build), metadataXml(variant), {});
+}
+
+BibleResourceParts MakeKjvResourceParts(const BibleText& text, const ixbuild::BuildOptions& build) {
+  return MakeBibleResourceParts(text, KjvTitleOptions{}, build);
+}
+
+std::vector<std::uint8_t> MakeKjvResource(const BibleResourceParts& parts, ResourceVariant variant) {
+  return AssembleBibleResource(parts, metadataXml(variant), {});
 }
 
 std::vector<std::uint8_t> MakeBibleResource(
     const BibleText& text, const KjvTitleOptions& titleOptions, const std::string& metadata,
     const ixbuild::BuildOptions& build,
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& extraEntries) {
-  KjvTitle title = MakeKjvTitle(text, titleOptions);
-  test::ResourceFileWriter writer;
-  writer.contentName = kContentEntryName;
-  writer.indexName = kIndexEntryName;
-  writer.searchIndexName = kSearchIndexEntryName;
-  writer.contentData = std::move(title.title);
-  writer.indexData = std::move(title.index);
-  ixbuild::BuildOptions bibleBuild = build;
-  bibleBuild.sections = ixbuild::BuildOptions::Sections::kVerses;
-  writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text, titleOptions.verseLabels), bibleBuild);
-  writer.metadataXml(metadata);
-  for (const auto& [name, bytes] : extraEntries) writer.extraEntry(name, bytes);
-  return writer.build();
+  return AssembleBibleResource(MakeBibleResourceParts(text, titleOptions, build), metadata, extraEntries);
 }
 
 void ImportKjvResource(std::string_view exported, const fs::path& file, ResourceVariant variant,

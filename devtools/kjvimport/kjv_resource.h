@@ -31,10 +31,21 @@ inline constexpr const char* kSearchIndexEntryName = "kjv.ix";
 // The manifest's search-index version of the stock variant.
 inline constexpr int kStockSearchIndexVersion = 2;
 
+// What a Bible resource's variants share: the title, its book index and the
+// search index, the whole of the work. Made once, they serve every variant.
+struct BibleResourceParts {
+  std::vector<std::uint8_t> title;
+  std::vector<std::uint8_t> bookIndex;
+  std::vector<std::uint8_t> searchIndex;
+};
+
 // The container's bytes, the same for the same text and options. Throws
 // ImportError or ixbuild::BuildError.
 std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant variant,
                                           const ixbuild::BuildOptions& build = {});
+// The same bytes in two steps, for a caller that wants both variants.
+BibleResourceParts MakeKjvResourceParts(const BibleText& text, const ixbuild::BuildOptions& build = {});
+std::vector<std::uint8_t> MakeKjvResource(const BibleResourceParts& parts, ResourceVariant variant);
 
 // A Bible of the KJV's shape (title, book index and search index as above)
 // with a metadata document of the caller's: the stock variant when the

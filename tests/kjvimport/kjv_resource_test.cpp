@@ -288,6 +288,10 @@ TEST_F(KjvResource, OutputIsDeterministic) {
   const std::vector<std::uint8_t> legacy = MakeKjvResource(text, ResourceVariant::kLegacy);
   EXPECT_NE(legacy, stock);
   EXPECT_EQ(legacy.size() + std::string(" version=\"2\"").size(), stock.size());
+  // Both variants made from shared parts are the same bytes.
+  const BibleResourceParts parts = MakeKjvResourceParts(text);
+  EXPECT_EQ(MakeKjvResource(parts, ResourceVariant::kStock), stock);
+  EXPECT_EQ(MakeKjvResource(parts, ResourceVariant::kLegacy), legacy);
 }
 
 // Each failure names its cause and leaves no file, not even over an older

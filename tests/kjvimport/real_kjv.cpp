@@ -108,8 +108,9 @@ std::string WriteWholeKjvFolder(const fs::path& folder) {
   const RealKjv kjv = ExportHere();
   if (!kjv.skipReason.empty()) return kjv.skipReason;
   const BibleText text = ReadKjvVerses(kjv.osis);
+  const BibleResourceParts parts = MakeKjvResourceParts(text);
   for (const ResourceVariant variant : {ResourceVariant::kLegacy, ResourceVariant::kStock})
-    SaveBytes(folder / WholeKjvResourceName(variant), MakeKjvResource(text, variant));
+    SaveBytes(folder / WholeKjvResourceName(variant), MakeKjvResource(parts, variant));
   SaveBytes(folder / kWholeKjvIndexName, ixbuild::BuildIndex(MakeCorpus(text), {}));
   SaveWhole(folder / kWholeKjvExportName, std::as_bytes(std::span(kjv.osis)));
   return {};
