@@ -11,12 +11,6 @@
 namespace platform::ui {
 namespace {
 
-void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
-  if (identifier.empty()) return;
-  if (AtkObject* accessible = gtk_widget_get_accessible(widget))
-    atk_object_set_accessible_id(accessible, identifier.c_str());
-}
-
 // What an item acts on: the context menu stays alive as long as any item
 // or a pending action holds it.
 struct ItemTarget {
@@ -24,11 +18,6 @@ struct ItemTarget {
   std::shared_ptr<Menu> menu;
   std::size_t index = 0;
 };
-
-guint keyvalOf(const std::string& key) {
-  if (key.size() == 1) return gdk_unicode_to_keyval(static_cast<unsigned char>(key[0]));
-  return gdk_keyval_from_name(key.c_str());
-}
 
 // Runs after GTK has finished with the menu: the action may close the
 // window the menu was shown over.
@@ -48,16 +37,16 @@ void onActivate(GtkMenuItem* item, gpointer) {
 
 GtkWidget* build(const std::shared_ptr<ContextMenu>& owner, const std::shared_ptr<Menu>& menu) {
   GtkWidget* widget = gtk_menu_new();
-  setAccessibleId(widget, menu->identifier);
+  setGtkAccessibleId(widget, menu->identifier);
   for (std::size_t i = 0; i < menu->entries.size(); ++i) {
     const MenuEntry& entry = menu->entries[i];
     GtkWidget* item =
         entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.title.c_str());
-    setAccessibleId(item, entry.identifier);
+    setGtkAccessibleId(item, entry.identifier);
     if (!entry.separator) {
       if (!entry.key.empty()) {
         if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(item)); GTK_IS_ACCEL_LABEL(label)) {
-          gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyvalOf(entry.key), GDK_CONTROL_MASK);
+          gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), gtkKeyvalOf(entry.key), GDK_CONTROL_MASK);
         }
       }
       gtk_widget_set_sensitive(item, entry.enabled);

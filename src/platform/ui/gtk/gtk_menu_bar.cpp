@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/menu_validator.h"
 
 namespace platform::ui {
 namespace {
-
-void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
-  if (identifier.empty()) return;
-  if (AtkObject* accessible = gtk_widget_get_accessible(widget)) atk_object_set_accessible_id(accessible, identifier.c_str());
-}
-
-guint keyvalOf(const std::string& key) {
-  if (key.size() == 1) return gdk_unicode_to_keyval(static_cast<unsigned char>(key[0]));
-  return gdk_keyval_from_name(key.c_str());
-}
 
 GdkModifierType gdkModifiers(unsigned modifiers) {
   unsigned mask = 0;
@@ -87,7 +78,7 @@ struct GtkMenuBarView::State {
     for (const auto& menu : validator.model().menus) {
       if (!menu) continue;
       GtkWidget* top = gtk_menu_item_new_with_label(menu->title.c_str());
-      setAccessibleId(top, menu->identifier);
+      setGtkAccessibleId(top, menu->identifier);
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), build(menu));
       gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
     }
@@ -101,15 +92,15 @@ struct GtkMenuBarView::State {
     r.owner = this;
     r.menu = menu;
     r.widget = gtk_menu_new();
-    setAccessibleId(r.widget, menu->identifier + "Menu");
+    setGtkAccessibleId(r.widget, menu->identifier + "Menu");
     for (std::size_t i = 0; i < menu->entries.size(); ++i) {
       const MenuEntry& entry = menu->entries[i];
       GtkWidget* item = entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.title.c_str());
-      setAccessibleId(item, entry.identifier);
+      setGtkAccessibleId(item, entry.identifier);
       if (!entry.separator) {
         if (!entry.key.empty()) {
           if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(item)); GTK_IS_ACCEL_LABEL(label)) {
-            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyvalOf(entry.key), gdkModifiers(entry.modifiers));
+            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), gtkKeyvalOf(entry.key), gdkModifiers(entry.modifiers));
           }
         }
         if (entry.submenu) gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), build(entry.submenu));
@@ -202,7 +193,7 @@ struct GtkMenuBarView::State {
 GtkMenuBarView::GtkMenuBarView(MenuValidator& validator) : state_(std::make_unique<State>(validator)) {
   state_->bar = gtk_menu_bar_new();
   g_object_ref_sink(state_->bar);
-  setAccessibleId(state_->bar, "menuBar");
+  setGtkAccessibleId(state_->bar, "menuBar");
   State* state = state_.get();
   state_->token = validator.model().observe([state] { state->modelChanged(); });
   g_signal_connect(state_->bar, "deactivate", G_CALLBACK(State::onBarDeactivated), state);

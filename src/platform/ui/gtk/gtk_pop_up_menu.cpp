@@ -12,12 +12,6 @@ namespace platform::ui {
 
 namespace {
 
-void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
-  if (identifier.empty()) return;
-  AtkObject* accessible = gtk_widget_get_accessible(widget);
-  if (accessible != nullptr) atk_object_set_accessible_id(accessible, identifier.c_str());
-}
-
 // The items stay with the menu: an action may pop up the next menu, which
 // replaces them while the action runs, so the action is copied first.
 void onItem(GtkMenuItem* item, gpointer data) {
@@ -37,12 +31,12 @@ GtkWidget* GtkPopUpMenu::build(std::vector<MenuItem> items, const std::string& a
   items_ = std::move(items);
   menu_ = gtk_menu_new();
   g_object_ref_sink(menu_);
-  setAccessibleId(menu_, accessibleId);
+  setGtkAccessibleId(menu_, accessibleId);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const MenuItem& item = items_[i];
     GtkWidget* widget =
         item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
-    setAccessibleId(widget, item.identifier);
+    setGtkAccessibleId(widget, item.identifier);
     gtk_widget_set_sensitive(widget, item.enabled);
     g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
     if (!item.separator) g_signal_connect(widget, "activate", G_CALLBACK(onItem), &items_);

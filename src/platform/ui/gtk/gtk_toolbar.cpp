@@ -6,22 +6,18 @@
 #include <utility>
 
 #include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_widgets.h"
 
 namespace platform::ui {
 namespace {
 
 constexpr int kIconSize = 24;
 
-void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
-  if (identifier.empty()) return;
-  if (AtkObject* accessible = gtk_widget_get_accessible(widget)) atk_object_set_accessible_id(accessible, identifier.c_str());
-}
-
 // The widget of entry `index` of a menu: a separator or a titled item
 // carrying its index for the activate handler.
 GtkWidget* menuEntryWidget(const MenuItem& item, std::size_t index) {
   GtkWidget* widget = item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
-  setAccessibleId(widget, item.identifier);
+  setGtkAccessibleId(widget, item.identifier);
   gtk_widget_set_sensitive(widget, item.enabled && !item.separator);
   g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(index));
   return widget;
@@ -143,7 +139,7 @@ GtkToolbarView::GtkToolbarView(GtkWidget* window, Builder builder) : window_(win
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar_), GTK_TOOLBAR_BOTH);
   gtk_toolbar_set_icon_size(GTK_TOOLBAR(toolbar_), GTK_ICON_SIZE_SMALL_TOOLBAR);
   gtk_widget_set_no_show_all(toolbar_, TRUE);
-  setAccessibleId(toolbar_, "toolbar");
+  setGtkAccessibleId(toolbar_, "toolbar");
   // Validation on idle after each event of the window.
   g_signal_connect(window_, "event-after", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                      static_cast<GtkToolbarView*>(data)->setNeedsValidation();
@@ -184,7 +180,7 @@ void GtkToolbarView::setItems(std::vector<ToolbarItem> items) {
         if (GtkWidget* inner = gtk_bin_get_child(GTK_BIN(button))) {
           g_signal_connect(inner, "button-press-event", G_CALLBACK(Slot::onPress), slot.get());
           g_signal_connect(inner, "button-release-event", G_CALLBACK(Slot::onRelease), slot.get());
-          setAccessibleId(inner, item.identifier);
+          setGtkAccessibleId(inner, item.identifier);
         }
         slot->widget = button;
         break;
@@ -212,7 +208,7 @@ void GtkToolbarView::setItems(std::vector<ToolbarItem> items) {
         break;
       }
     }
-    setAccessibleId(GTK_WIDGET(slot->widget), item.identifier);
+    setGtkAccessibleId(GTK_WIDGET(slot->widget), item.identifier);
     if (!item.tooltip.empty()) gtk_tool_item_set_tooltip_text(slot->widget, item.tooltip.c_str());
     gtk_widget_set_sensitive(GTK_WIDGET(slot->widget), item.enabled);
     gtk_toolbar_insert(GTK_TOOLBAR(toolbar_), slot->widget, -1);

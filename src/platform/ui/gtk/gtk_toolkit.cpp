@@ -46,12 +46,6 @@ namespace {
 
 class GtkToolkit;
 
-void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
-  if (identifier.empty()) return;
-  AtkObject* accessible = gtk_widget_get_accessible(widget);
-  if (accessible != nullptr) atk_object_set_accessible_id(accessible, identifier.c_str());
-}
-
 // The bottom of the lowest monitor: screen y flips around it.
 int screenBottom() {
   GdkDisplay* display = gdk_display_get_default();
@@ -1025,13 +1019,13 @@ class GtkToolkit : public Toolkit {
     if (!alert.information.empty()) {
       gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", alert.information.c_str());
     }
-    setAccessibleId(dialog, alert.identifier);
+    setGtkAccessibleId(dialog, alert.identifier);
     std::vector<AlertButton> buttons = alert.buttons;
     if (buttons.empty()) buttons.push_back({"OK", "ok"});
     // GTK puts the last button added at the right, where the default goes.
     for (std::size_t i = buttons.size(); i-- > 0;) {
       GtkWidget* button = gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].title.c_str(), static_cast<int>(i));
-      setAccessibleId(button, buttons[i].identifier);
+      setGtkAccessibleId(button, buttons[i].identifier);
     }
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
@@ -1073,7 +1067,7 @@ class GtkToolkit : public Toolkit {
     GtkWidget* dialog =
         gtk_file_chooser_dialog_new(prompt.c_str(), owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
                                     GTK_RESPONSE_CANCEL, prompt.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
-    setAccessibleId(dialog, "folderChooser");
+    setGtkAccessibleId(dialog, "folderChooser");
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), FALSE);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
@@ -1304,7 +1298,7 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
   }
   gtk_window_set_title(GTK_WINDOW(window_), options_.title.c_str());
-  setAccessibleId(window_, options_.identifier);
+  setGtkAccessibleId(window_, options_.identifier);
   setFrame(options_.frame);
   GtkApplicationImpl& app = toolkit_.gtkApplication();
   if (app.isRunning()) gtk_window_set_application(GTK_WINDOW(window_), app.gtkApplication());
@@ -1559,7 +1553,7 @@ void makeList(const Layout& layout, BuiltWidget& built) {
   gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(built.inner), FALSE);
   gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(built.inner), -1, "", gtk_cell_renderer_text_new(), "text",
                                               0, nullptr);
-  setAccessibleId(built.inner, layout.identifier + "Rows");
+  setGtkAccessibleId(built.inner, layout.identifier + "Rows");
   built.widget = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(built.widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_container_add(GTK_CONTAINER(built.widget), built.inner);
@@ -1698,7 +1692,7 @@ void GtkWindowImpl::sizeAndName(const Layout& layout, const BuiltWidget& built) 
   // An outline's or table's id is its tree view's, where a screen reader
   // reads the rows.
   const bool tree = layout.kind == Layout::Kind::kOutline || layout.kind == Layout::Kind::kTable;
-  setAccessibleId(tree ? built.inner : built.widget, layout.identifier);
+  setGtkAccessibleId(tree ? built.inner : built.widget, layout.identifier);
 }
 
 void GtkWindowImpl::keepControl(const Layout& layout, BuiltWidget built) {

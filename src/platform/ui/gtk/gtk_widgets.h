@@ -30,6 +30,13 @@ struct GtkTableParts {
 };
 GtkTableParts makeGtkTable(const std::vector<TableColumn>& columns);
 
+// Gives the widget's accessible object the id (nothing for an empty one),
+// by which screen readers and the GUI tests find it.
+void setGtkAccessibleId(GtkWidget* widget, const std::string& identifier);
+// The key value of a menu entry's key: its one character, else an X key
+// name ("Delete").
+unsigned gtkKeyvalOf(const std::string& key);
+
 // Realizes a tree view with its window, shown or not. A screen reader walks
 // the rows of hidden tree views too and asks where each cell lies, which GTK
 // answers only for a realized tree view (an assertion failure each time

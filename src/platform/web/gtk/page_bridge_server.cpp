@@ -19,7 +19,7 @@
 namespace web {
 namespace {
 
-constexpr const char* kFacility = "PageBridge";
+constexpr const char* kBridgeFacility = "PageBridge";
 
 struct Server {
   BridgeEndpoint endpoint;
@@ -87,7 +87,7 @@ gboolean onListenerReadable(gint, GIOCondition, gpointer) {
     for (;;) {
       std::string refusal;
       const int fd = server().listener->accept(refusal);
-      if (!refusal.empty()) platform::SystemLog::write(4, kFacility, refusal);
+      if (!refusal.empty()) platform::SystemLog::write(4, kBridgeFacility, refusal);
       if (fd < 0 && refusal.empty()) break;
       if (fd >= 0) adopt(fd);
     }
@@ -110,7 +110,7 @@ const BridgeEndpoint& pageBridgeEndpoint() {
     made.endpoint.folder = made.listener->socketPath().parent_path().string();
     g_unix_fd_add(made.listener->fd(), G_IO_IN, onListenerReadable, nullptr);
   } catch (const std::exception& failure) {
-    platform::SystemLog::write(3, kFacility, std::string("pages get no objects: ") + failure.what());
+    platform::SystemLog::write(3, kBridgeFacility, std::string("pages get no objects: ") + failure.what());
     made.endpoint.socketPath.clear();
   }
   return made.endpoint;
