@@ -68,9 +68,9 @@ IxWriter goldenWriter() {
 }
 
 // A manager over bytes in memory with its header read.
-struct Opened {
-  explicit Opened(Bytes data, int mode = 0) : bytes(std::move(data)), input(bytes.data(), bytes.size()),
-                                              file(input), manager(mode) {
+struct ManagerOpened {
+  explicit ManagerOpened(Bytes data, int mode = 0)
+      : bytes(std::move(data)), input(bytes.data(), bytes.size()), file(input), manager(mode) {
     manager.Attach(file);
   }
   Bytes bytes;
@@ -113,7 +113,7 @@ TEST(IndexManager, GoldenVersion3FileReadsBackPlainAndPacked) {
   EXPECT_EQ(goldenWriter().build(), golden);
   for (bool packed : {false, true}) {
     SCOPED_TRACE(packed ? "VZCS" : "plain");
-    Opened o(packed ? vestamar::test::writeVzcs(golden, {0, 5}) : golden);
+    ManagerOpened o(packed ? vestamar::test::writeVzcs(golden, {0, 5}) : golden);
     EXPECT_EQ(o.file.IsCompressed(), packed);
     ASSERT_TRUE(o.manager.ReadHeader());
     expectGoldenContent(o.manager);
@@ -130,7 +130,7 @@ TEST(IndexManager, GoldenVersion3FileReadsBackPlainAndPacked) {
 }
 
 TEST(IndexManager, FieldNameFilter) {
-  Opened o(IxWriter(3).level(1).fieldNames({"a", "b", "c", "a"}).build());
+  ManagerOpened o(IxWriter(3).level(1).fieldNames({"a", "b", "c", "a"}).build());
   ASSERT_TRUE(o.manager.ReadHeader());
   EXPECT_EQ(o.manager.GetNameId(u"b"), 2u);
   EXPECT_EQ(o.manager.GetNameId(u"a"), 4u);  // a repeated name keeps its last id
@@ -162,7 +162,7 @@ TEST(IndexManager, HeaderVersionsAndRejectedFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Opened o(c.file);
+    ManagerOpened o(c.file);
     EXPECT_EQ(o.manager.ReadHeader(), c.accepted);
     EXPECT_EQ(o.manager.DocumentCount(0), c.accepted ? 9u : 0u);
     EXPECT_EQ(o.manager.FirstLevelMap() != nullptr, c.accepted);
@@ -183,7 +183,7 @@ TEST(IndexManager, NewManagers) {
   EXPECT_EQ(writer.Version(), 3);
 
   // Write mode never reads sub-indexes from the file.
-  Opened o(goldenWriter().build(), 1);
+  ManagerOpened o(goldenWriter().build(), 1);
   ASSERT_TRUE(o.manager.ReadHeader());
   const std::uint32_t after = o.file.Tell();
   EXPECT_EQ(o.manager.FindIndex("meta"), nullptr);
@@ -192,11 +192,11 @@ TEST(IndexManager, NewManagers) {
 
 TEST(IndexManager, DirectoryNames) {
   // A full 10-byte name has no terminator; an empty name never matches.
-  Opened o(IxWriter(3)
-               .level(1)
-               .subIndex("abcdefghij", vestamar::test::indexHeader({"ZZ", 1, 27, 0, 0, 0, "abcdefghij"}))
-               .subIndex("", vestamar::test::indexHeader({"ZZ", 1, 27, 0, 0, 0, ""}))
-               .build());
+  ManagerOpened o(IxWriter(3)
+                      .level(1)
+                      .subIndex("abcdefghij", vestamar::test::indexHeader({"ZZ", 1, 27, 0, 0, 0, "abcdefghij"}))
+                      .subIndex("", vestamar::test::indexHeader({"ZZ", 1, 27, 0, 0, 0, ""}))
+                      .build());
   ASSERT_TRUE(o.manager.ReadHeader());
   EXPECT_STREQ(o.manager.Directory()[0].name.data(), "abcdefghij");
   EXPECT_STREQ(o.manager.Directory()[1].name.data(), "");
@@ -231,7 +231,7 @@ TEST(IndexManager, HostileHeadersFailCleanlyAndKeepNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    Opened o(c.file);
+    ManagerOpened o(c.file);
     if (c.overrun) {
       EXPECT_THROW(o.manager.ReadHeader(), io::OverrunError);
     } else {
@@ -249,14 +249,14 @@ TEST(IndexManager, EveryTruncationOfTheGoldenFileFailsCleanly) {
   // The header ends with the field names at byte 102.
   for (std::size_t size = 4; size < 102; ++size) {
     SCOPED_TRACE(size);
-    Opened o(Bytes(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(size)));
+    ManagerOpened o(Bytes(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(size)));
     EXPECT_THROW(o.manager.ReadHeader(), io::Exception);
     EXPECT_EQ(o.manager.FirstLevelMap(), nullptr);
   }
   // Past the header, a cut record fails only when it is looked for.
   for (std::size_t size = 102; size < golden.size(); ++size) {
     SCOPED_TRACE(size);
-    Opened o(Bytes(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(size)));
+    ManagerOpened o(Bytes(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(size)));
     EXPECT_TRUE(o.manager.ReadHeader());
     if (size < 149) {
       EXPECT_THROW(o.manager.FindIndex("meta"), io::OverrunError);
@@ -267,12 +267,12 @@ TEST(IndexManager, EveryTruncationOfTheGoldenFileFailsCleanly) {
 }
 
 TEST(IndexManager, MapLoopsGiveEmptySequences) {
-  Opened o(IxWriter(3)
-               .level(4)
-               .levelMap(levelMapRecord1(1, 2, {{0, 0}}))
-               .levelMap(levelMapRecord1(2, 1, {{0, 0}}))
-               .levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 1}}))
-               .build());
+  ManagerOpened o(IxWriter(3)
+                      .level(4)
+                      .levelMap(levelMapRecord1(1, 2, {{0, 0}}))
+                      .levelMap(levelMapRecord1(2, 1, {{0, 0}}))
+                      .levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 1}}))
+                      .build());
   ASSERT_TRUE(o.manager.ReadHeader());
   // The first map that ends at 1 starts at 2, whose first map starts at 1...
   EXPECT_EQ(o.manager.NewLevelMapSequence(0, 2)->GetChainLength(), 0u);

@@ -34,8 +34,8 @@ using vestamar::test::levelMapRecord2;
 
 // Records (or any bytes) behind a 4-byte lead, opened as an index file at
 // the first record.
-struct Opened {
-  explicit Opened(const std::vector<Bytes>& records) {
+struct LevelMapOpened {
+  explicit LevelMapOpened(const std::vector<Bytes>& records) {
     ByteWriter w;
     w.text("IX").u16(3);
     for (const Bytes& r : records) w.bytes(r);
@@ -52,7 +52,7 @@ struct Opened {
 // All units of a text, 0 units included (ustring comparisons stop at one).
 std::u16string unitsOf(const unicode::ustring& text) { return std::u16string(text.begin(), text.end()); }
 
-LevelMapEntries entriesOf(const CLevelMap& map) {
+LevelMapEntries levelMapEntriesOf(const CLevelMap& map) {
   LevelMapEntries out;
   for (std::uint32_t i = 0; i < map.GetEntryCount(); ++i) {
     const ILevelMap::Mapped m = map.MapUnit(i);
@@ -68,8 +68,8 @@ std::pair<std::uint32_t, std::uint32_t> rangeOf(const ILevelMap& map, std::uint3
 }
 
 TEST(TableLookup, FindGetTextLoadAndEnumerate) {
-  Opened f({vestamar::test::lookupRecord({u"en", u"grc", u"en", u"", u"h\u00E9b"}),
-            vestamar::test::lookupRecord({})});
+  LevelMapOpened f(
+      {vestamar::test::lookupRecord({u"en", u"grc", u"en", u"", u"h\u00E9b"}), vestamar::test::lookupRecord({})});
   CTableLookup lookup;
   EXPECT_EQ(lookup.Find(u"en", false), -1);
   lookup.Load(*f.file);
@@ -106,7 +106,7 @@ TEST(TableLookup, CountsPastTheFileAreRefusedAndKeepTheOldEntries) {
       ByteWriter().u32(1).u16(2).u8('a').take(),
   };
   for (const Bytes& stored : cases) {
-    Opened f({vestamar::test::lookupRecord({u"kept"}), stored});
+    LevelMapOpened f({vestamar::test::lookupRecord({u"kept"}), stored});
     CTableLookup lookup;
     lookup.Load(*f.file);
     EXPECT_THROW(lookup.Load(*f.file), io::OverrunError);
@@ -117,22 +117,22 @@ TEST(TableLookup, CountsPastTheFileAreRefusedAndKeepTheOldEntries) {
 TEST(LevelMap, StoredExamples) {
   // Base unit 5, width 3: n = 2 with values 1 and 2; then delta 3 and n = 1
   // with value 4.
-  Opened two({levelMapRecord2("verse", 3, {{5, 1}, {5, 3}, {8, 4}})});
+  LevelMapOpened two({levelMapRecord2("verse", 3, {{5, 1}, {5, 3}, {8, 4}})});
   CLevelMap format2(*two.file);
   EXPECT_EQ(format2.GetFormat(), 2);
   EXPECT_EQ(format2.GetName(), unicode::ustring(u"verse"));
-  EXPECT_EQ(entriesOf(format2), (LevelMapEntries{{5, 1}, {5, 3}, {8, 4}}));
+  EXPECT_EQ(levelMapEntriesOf(format2), (LevelMapEntries{{5, 1}, {5, 3}, {8, 4}}));
   EXPECT_EQ(two.file->Tell(), two.file->Length());
 
   // Gamma 1 and delta 1 are the entry (0, 0).
-  Opened one({levelMapRecord1(0, 2, {{0, 0}, {0, 7}, {3, 0}})});
+  LevelMapOpened one({levelMapRecord1(0, 2, {{0, 0}, {0, 7}, {3, 0}})});
   CLevelMap format1(*one.file);
   EXPECT_EQ(format1.GetFormat(), 1);
   EXPECT_EQ(format1.GetFromLevel(), 0);
   EXPECT_EQ(format1.GetToLevel(), 2);
   EXPECT_EQ(unitsOf(format1.GetName()), std::u16string(u"\0-\x02", 3));
   EXPECT_EQ(format1.GetName().size(), 3u);
-  EXPECT_EQ(entriesOf(format1), (LevelMapEntries{{0, 0}, {0, 7}, {3, 0}}));
+  EXPECT_EQ(levelMapEntriesOf(format1), (LevelMapEntries{{0, 0}, {0, 7}, {3, 0}}));
   EXPECT_EQ(format1.MapUnit(3).unit, 3u);  // past the end: the last entry
   EXPECT_EQ(format1.MapUnit(0xFFFFFFFF).unit, 3u);
 }
@@ -152,18 +152,18 @@ TEST(LevelMap, RandomMapsRoundTripInBothFormats) {
       unit += 1 + random() % (round % 2 ? 3 : 70000);
     }
     SCOPED_TRACE(round);
-    Opened f({levelMapRecord1(1, 2, entries), levelMapRecord2("m", 10, entries)});
+    LevelMapOpened f({levelMapRecord1(1, 2, entries), levelMapRecord2("m", 10, entries)});
     CLevelMap first(*f.file);
     CLevelMap second(*f.file);
-    EXPECT_EQ(entriesOf(first), entries);
-    EXPECT_EQ(entriesOf(second), entries);
+    EXPECT_EQ(levelMapEntriesOf(first), entries);
+    EXPECT_EQ(levelMapEntriesOf(second), entries);
   }
 }
 
 TEST(LevelMap, UnitRanges) {
-  Opened f({levelMapRecord2("a", 4, {{5, 0}, {5, 1}, {8, 0}}),
-            levelMapRecord2("b", 4, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {4, 0}}),
-            levelMapRecord2("one", 4, {{7, 0}}), levelMapRecord2("none", 4, {})});
+  LevelMapOpened f({levelMapRecord2("a", 4, {{5, 0}, {5, 1}, {8, 0}}),
+                    levelMapRecord2("b", 4, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {4, 0}}),
+                    levelMapRecord2("one", 4, {{7, 0}}), levelMapRecord2("none", 4, {})});
   CLevelMap small(*f.file);
   CLevelMap shared(*f.file);
   CLevelMap one(*f.file);
@@ -196,8 +196,8 @@ TEST(LevelMap, UnitRanges) {
 TEST(LevelMapSequence, ChainsSumOffsetsAndWalkRangesBack) {
   // Level 0 (words) -> 1 (verses) -> 2 (chapters), stored out of order.
   std::vector<std::unique_ptr<CLevelMap>> maps;
-  Opened f({levelMapRecord1(1, 2, {{0, 0}, {0, 10}, {1, 0}}),
-            levelMapRecord1(0, 1, {{0, 0}, {0, 3}, {1, 0}, {1, 4}, {1, 9}, {2, 0}})});
+  LevelMapOpened f({levelMapRecord1(1, 2, {{0, 0}, {0, 10}, {1, 0}}),
+                    levelMapRecord1(0, 1, {{0, 0}, {0, 3}, {1, 0}, {1, 4}, {1, 9}, {2, 0}})});
   maps.push_back(std::make_unique<CLevelMap>(*f.file));
   maps.push_back(std::make_unique<CLevelMap>(*f.file));
 
@@ -233,7 +233,7 @@ TEST(LevelMapSequence, ChainsSumOffsetsAndWalkRangesBack) {
 
 TEST(LevelMapSequence, LoopsOfMapsLeaveTheChainEmpty) {
   std::vector<std::unique_ptr<CLevelMap>> maps;
-  Opened f({levelMapRecord1(1, 2, {{0, 0}}), levelMapRecord1(2, 1, {{0, 0}}), levelMapRecord1(3, 3, {{0, 0}})});
+  LevelMapOpened f({levelMapRecord1(1, 2, {{0, 0}}), levelMapRecord1(2, 1, {{0, 0}}), levelMapRecord1(3, 3, {{0, 0}})});
   for (int i = 0; i < 3; ++i) maps.push_back(std::make_unique<CLevelMap>(*f.file));
   EXPECT_EQ(CLevelMapSequence(maps, 0, 2).GetChainLength(), 0u);  // 2 <- 1 <- 2 <- ...
   EXPECT_EQ(CLevelMapSequence(maps, 0, 3).GetChainLength(), 0u);  // a map from 3 to itself
@@ -249,9 +249,9 @@ TEST(LevelMap, GroupsGiveOnlyTheEntriesStillMissing) {
   body.varint(3).varint(9).u8(4).varString("g").bytes(bits.data());
   ByteWriter record;
   record.u16(0).u16(2).u32(static_cast<std::uint32_t>(8 + body.size())).bytes(body.data());
-  Opened f({record.take()});
+  LevelMapOpened f({record.take()});
   CLevelMap map(*f.file);
-  EXPECT_EQ(entriesOf(map), (LevelMapEntries{{9, 1}, {9, 3}, {9, 6}}));
+  EXPECT_EQ(levelMapEntriesOf(map), (LevelMapEntries{{9, 1}, {9, 3}, {9, 6}}));
 }
 
 TEST(LevelMap, BrokenRecordsAreClearErrors) {
@@ -287,7 +287,7 @@ TEST(LevelMap, BrokenRecordsAreClearErrors) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    Opened f({c.record});
+    LevelMapOpened f({c.record});
     if (c.overrun) {
       EXPECT_THROW(CLevelMap{*f.file}, io::OverrunError);
     } else {

@@ -38,8 +38,8 @@ using vestamar::test::fromHex;
 
 using vestamar::test::CountingSource;
 
-struct Opened {
-  explicit Opened(Bytes data) : bytes(std::move(data)), source(bytes.data(), bytes.size()), file(source) {
+struct MetaIndexOpened {
+  explicit MetaIndexOpened(Bytes data) : bytes(std::move(data)), source(bytes.data(), bytes.size()), file(source) {
     manager.Attach(file);
     EXPECT_TRUE(manager.ReadHeader());
   }
@@ -73,7 +73,7 @@ TEST(MetaIndex, GoldenRecordWithBothLookupsAndNorms) {
   content.norms = std::vector<float>{1, 4, 9};
   EXPECT_EQ(vestamar::test::metaIndexRecord(content), golden);
 
-  Opened o(IxWriter(3).level(3).subIndex("text", golden).build());
+  MetaIndexOpened o(IxWriter(3).level(3).subIndex("text", golden).build());
   CMetaIndex* meta = o.meta();
   ASSERT_NE(meta, nullptr);
   EXPECT_EQ(meta->GetSignature(), CIndexManager::kMetaIndex);
@@ -96,7 +96,7 @@ TEST(MetaIndex, GoldenRecordWithBothLookupsAndNorms) {
 TEST(MetaIndex, FindingItTwiceMakesOneObjectWithOneRead) {
   MetaIndexContent content;
   content.fields = {{u"title", "ttl"}};
-  Opened o(fileWith(content));
+  MetaIndexOpened o(fileWith(content));
   const int before = o.source.reads;
   CIndex* first = o.manager.FindIndex("text");
   ASSERT_NE(first, nullptr);
@@ -119,14 +119,14 @@ TEST(MetaIndex, Norms) {
   for (const bool version1 : {false, true}) {
     SCOPED_TRACE(version1 ? "version 1: the count is the header's level-0 count" : "version 3");
     content.storeNormCount = !version1;
-    Opened o(fileWith(content, version1 ? 1 : 3, 3));
+    MetaIndexOpened o(fileWith(content, version1 ? 1 : 3, 3));
     CMetaIndex* meta = o.meta();
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(meta->NormCount(), 3u);
     for (const auto& c : cases) EXPECT_FLOAT_EQ(meta->GetNorm(c.first, c.last), c.norm) << c.first << "-" << c.last;
   }
   MetaIndexContent none;
-  Opened o(fileWith(none));
+  MetaIndexOpened o(fileWith(none));
   EXPECT_FALSE(o.meta()->NormsAreTotals());
   EXPECT_EQ(o.meta()->GetNorm(0, 0), 0.0f);
 }
@@ -138,7 +138,7 @@ TEST(MetaIndex, LanguagesAreReadFirstWhereverTheyLie) {
   content.languagesLast = true;  // stored after the norms, the field table after the field sets
   content.fields = {{u"body", "bd"}};
   content.norms = std::vector<float>{2};
-  Opened o(fileWith(content));
+  MetaIndexOpened o(fileWith(content));
   CMetaIndex* meta = o.meta();
   ASSERT_NE(meta, nullptr);
   EXPECT_EQ(meta->FindLanguage(u"grc"), 2);
@@ -159,7 +159,7 @@ TEST(MetaIndex, LanguagesAreReadFirstWhereverTheyLie) {
 TEST(MetaIndex, FieldTableWithoutLookupsAndRepeatedNames) {
   MetaIndexContent content;
   content.fields = {{u"title", "first"}, {u"header", "h"}, {u"title", "second"}, {u"heading", "hd"}};
-  Opened o(fileWith(content));
+  MetaIndexOpened o(fileWith(content));
   CMetaIndex* meta = o.meta();
   ASSERT_NE(meta, nullptr);
   EXPECT_STREQ(meta->Fields().at(u"title").data(), "first");
@@ -198,7 +198,7 @@ TEST(MetaIndex, FlagsAndOptionsReachTheIndexesOfTextAndFields) {
                          .subIndex("words", vestamar::test::metaIndexRecord(wordsRecord))
                          .subIndex("ttl", vestamar::test::metaIndexRecord(ttl))
                          .build();
-  Opened o(file);
+  MetaIndexOpened o(file);
   CMetaIndex* meta = o.meta();
   ASSERT_NE(meta, nullptr);
   CIndex* words = meta->GetTextIndex();
@@ -228,12 +228,12 @@ TEST(MetaIndex, MetaIndexesNamedByEachOtherTakeAChangeWithoutPassingItOn) {
   MetaIndexContent second = first;
   second.header.name = "b";
   second.textIndex = "a";
-  Opened o(IxWriter(3)
-               .level(1)
-               .subIndex("text", vestamar::test::metaIndexRecord(self))
-               .subIndex("a", vestamar::test::metaIndexRecord(first))
-               .subIndex("b", vestamar::test::metaIndexRecord(second))
-               .build());
+  MetaIndexOpened o(IxWriter(3)
+                        .level(1)
+                        .subIndex("text", vestamar::test::metaIndexRecord(self))
+                        .subIndex("a", vestamar::test::metaIndexRecord(first))
+                        .subIndex("b", vestamar::test::metaIndexRecord(second))
+                        .build());
   CMetaIndex* text = o.meta();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetTextIndex(), text);
@@ -261,7 +261,7 @@ TEST(MetaIndex, AChainOfRecordsNamedOtherThanTheirEntriesIsMadeOnce) {
     link.textIndex = "m" + std::to_string((i + 1) % kLinks);
     writer.subIndex("m" + std::to_string(i), vestamar::test::metaIndexRecord(link));
   }
-  Opened o(writer.build());
+  MetaIndexOpened o(writer.build());
   CMetaIndex* first = o.meta("m0");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(o.meta("m0"), first);
@@ -282,7 +282,7 @@ TEST(MetaIndex, HostileRecordsFailCleanly) {
     MetaIndexContent content;
     content.norms = std::vector<float>{1, 2};
     content.normCount = 0x80000000u;
-    Opened o(fileWith(content));
+    MetaIndexOpened o(fileWith(content));
     EXPECT_THROW(o.meta(), io::OverrunError);
     EXPECT_THROW(o.meta(), io::OverrunError) << "nothing half-read was kept";
   }
@@ -292,7 +292,7 @@ TEST(MetaIndex, HostileRecordsFailCleanly) {
     content.fields = {{u"a", "ia"}, {u"b", "ib"}};
     Bytes record = vestamar::test::metaIndexRecord(content);
     record.resize(record.size() - 10 - 4);  // the text index name and the end of field b lost
-    Opened o(IxWriter(3).level(1).build());
+    MetaIndexOpened o(IxWriter(3).level(1).build());
     const Bytes whole = [&] {
       Bytes b = o.bytes;
       b.insert(b.end(), record.begin(), record.end());
@@ -346,7 +346,7 @@ TEST(MetaIndex, WithoutAStoredNameItMakesItsTextIndexUnderTheFirstFreeName) {
   };
   for (const Case& c : {Case{0, "textex000"}, Case{2, "textex002"}}) {
     SCOPED_TRACE(c.expected);
-    Opened o(fileWithUnnamedTextIndex(c.taken));
+    MetaIndexOpened o(fileWithUnnamedTextIndex(c.taken));
     CMetaIndex* meta = o.meta();
     ASSERT_NE(meta, nullptr);
     EXPECT_STREQ(meta->GetTextIndexName(), "");
@@ -374,7 +374,7 @@ TEST(MetaIndex, AGeneratedTextIndexWithoutAWordRecordAfterTheMetaRecordIsEmpty) 
   // What follows is another meta record (the taken name's), or the end.
   for (const int taken : {1, 0}) {
     SCOPED_TRACE(taken);
-    Opened o(fileWithUnnamedTextIndex(taken, false));
+    MetaIndexOpened o(fileWithUnnamedTextIndex(taken, false));
     CMetaIndex* meta = o.meta();
     ASSERT_NE(meta, nullptr);
     auto* words = dynamic_cast<SearchUtil::CWordIndex*>(meta->GetTextIndex());
@@ -386,7 +386,7 @@ TEST(MetaIndex, AGeneratedTextIndexWithoutAWordRecordAfterTheMetaRecordIsEmpty) 
 }
 
 TEST(MetaIndex, WhenEveryGeneratedNameIsTakenThereIsNoTextIndexAndALogLine) {
-  Opened o(fileWithUnnamedTextIndex(CMetaIndex::kNameCounterLimit));
+  MetaIndexOpened o(fileWithUnnamedTextIndex(CMetaIndex::kNameCounterLimit));
   CMetaIndex* meta = o.meta();
   ASSERT_NE(meta, nullptr);
   vestamar::test::CapturedLog log(kLogWarning, vestamar::test::CapturedLog::StandardError::kSwallow);

@@ -11,14 +11,17 @@
 
 namespace {
 
-using namespace vestamar::test;
-using namespace vestamar::test::navigation;
+using SearchUtil::CArticleOffsetRange;
+using SearchUtil::CNavigationIndex;
+using vestamar::test::NavigationIndexContent;
+using vestamar::test::navigation::BibleIndex;
+using NavigationOpened = vestamar::test::navigation::Opened;
 
 // Names that resolve to another stored name ask the shared data type
 // manager whether the stored type compares subtypes; those cases are in
 // common_components/navigation_aliases_test.cpp.
 TEST(NavigationIndex, ListsAndResolvesStoredNames) {
-  Opened opened(BibleIndex());
+  NavigationOpened opened(BibleIndex());
   CNavigationIndex* index = opened.index();
   ASSERT_NE(index, nullptr);
   std::vector<unicode::ustring> names{u"old"};
@@ -38,7 +41,7 @@ TEST(NavigationIndex, ListsAndResolvesStoredNames) {
 }
 
 TEST(NavigationIndex, ReferencesAndRangesOfASpan) {
-  Opened opened(BibleIndex());
+  NavigationOpened opened(BibleIndex());
   CNavigationIndex* index = opened.index();
   ASSERT_NE(index, nullptr);
   std::vector<std::u16string> references{u"old"};
@@ -72,7 +75,7 @@ TEST(NavigationIndex, ReferencesAndRangesOfASpan) {
 }
 
 TEST(NavigationIndex, WhereAReferenceLies) {
-  Opened opened(BibleIndex());
+  NavigationOpened opened(BibleIndex());
   CNavigationIndex* index = opened.index();
   ASSERT_NE(index, nullptr);
   struct Case {
@@ -156,7 +159,7 @@ TEST(NavigationIndex, HostileRecordsFailCleanly) {
       {"range tree in the header", [](NavigationIndexContent& c) { c.dataTypes[0].rangeTreeOffset = 3; },
        Outcome::kRangeTreeFails},
   };
-  Opened sound(BibleIndex());
+  NavigationOpened sound(BibleIndex());
   ASSERT_NE(sound.index(), nullptr);
   const SpanAnswers whole = LookUp(*sound.index());
   ASSERT_FALSE(whole.references.empty());
@@ -166,7 +169,7 @@ TEST(NavigationIndex, HostileRecordsFailCleanly) {
     SCOPED_TRACE(c.what);
     NavigationIndexContent content = BibleIndex();
     c.spoil(content);
-    Opened opened(content);
+    NavigationOpened opened(content);
     if (c.outcome == Outcome::kRefusedAtOpen) {
       EXPECT_THROW(opened.index(), io::Exception);
       continue;

@@ -30,7 +30,7 @@ using vestamar::test::Bytes;
 using vestamar::test::PostingDocument;
 using vestamar::test::PostingHit;
 using vestamar::test::PostingListShape;
-using Source = input::MemFile<util::op::Noop>;
+using PostingSource = input::MemFile<util::op::Noop>;
 
 using vestamar::test::fromHex;
 
@@ -41,14 +41,14 @@ struct IndexContext {
     vestamar::test::IxWriter writer(version);
     for (std::size_t i = 0; i < levels; ++i) writer.level(static_cast<std::uint32_t>(10 + i));
     header = writer.build();
-    source = std::make_unique<Source>(header.data(), header.size());
+    source = std::make_unique<PostingSource>(header.data(), header.size());
     file = std::make_unique<CIndexFile>(*source);
     manager.Attach(*file);
     EXPECT_TRUE(manager.ReadHeader());
     index = std::make_unique<CIndex>(&manager, nullptr);
   }
   Bytes header;
-  std::unique_ptr<Source> source;
+  std::unique_ptr<PostingSource> source;
   std::unique_ptr<CIndexFile> file;
   CIndexManager manager;
   std::unique_ptr<CIndex> index;
@@ -62,12 +62,12 @@ struct ListFile {
   explicit ListFile(const Bytes& list) : bytes(kLead + list.size() + 3, 0xFF) {
     std::fill_n(bytes.begin(), kLead, 0xEE);
     std::copy(list.begin(), list.end(), bytes.begin() + kLead);
-    source = std::make_unique<Source>(bytes.data(), bytes.size());
+    source = std::make_unique<PostingSource>(bytes.data(), bytes.size());
     file = std::make_unique<CIndexFile>(*source);
     file->SeekTo(kLead);
   }
   Bytes bytes;
-  std::unique_ptr<Source> source;
+  std::unique_ptr<PostingSource> source;
   std::unique_ptr<CIndexFile> file;
 };
 

@@ -242,7 +242,7 @@ TEST(RangeBTree, MalformedNodesAreRefused) {
   EXPECT_EQ(hits, 0u);
 }
 
-namespace insertion {
+namespace range_insertion {
 
 // In-memory insertion keeps nodes at most 2t = 40 entries (stored ones may
 // hold up to 255).
@@ -298,10 +298,10 @@ void ExpectSound(RangeTree& tree, std::size_t limit, bool balanced = true) {
   }
 }
 
-}  // namespace insertion
+}  // namespace range_insertion
 
 TEST(RangeBTree, InsertSplitsAtTheCapacity) {
-  using namespace insertion;
+  using namespace range_insertion;
   // A full node (2t entries) splits in halves before an entry passes
   // through it; the root gets a pair of keys per child.
   struct Step {
@@ -342,7 +342,7 @@ TEST(RangeBTree, InsertSplitsAtTheCapacity) {
 }
 
 TEST(RangeBTree, InsertIntoAnEmptyOrWrittenTreeAgreesWithLinearScans) {
-  using namespace insertion;
+  using namespace range_insertion;
   // Half the ranges stored, the other half inserted in random order; each
   // range's value is its index among all of them.
   const auto ranges = sortedRanges(500, 77);

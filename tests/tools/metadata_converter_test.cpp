@@ -23,7 +23,7 @@ namespace {
 using namespace vestamar::test;
 using XmlDom::XmlElement;
 
-XmlDom::XmlDocument Parse(std::string text) {
+XmlDom::XmlDocument ConverterParse(std::string text) {
   return XmlDom::ParseXmlMemory(text.data(), static_cast<int>(text.size()), 0);
 }
 
@@ -156,7 +156,7 @@ TEST_F(MetadataConverterTest, FailuresHandNothingOut) {
   EXPECT_EQ(hr, E_FAIL);
 
   XmlDom::XmlDocument bad =
-      Parse("<marc><record><control-field tag='001'>\xE4\xB8\xAD</control-field></record></marc>");
+      ConverterParse("<marc><record><control-field tag='001'>\xE4\xB8\xAD</control-field></record></marc>");
   const XmlElement root = bad.GetDocumentElement();
   void* out = &hr;
   EXPECT_EQ(converter_->Convert(u"qel-marc-xml", &root, u"usmarc", nullptr, &out), E_FAIL);
@@ -166,7 +166,7 @@ TEST_F(MetadataConverterTest, FailuresHandNothingOut) {
 }
 
 TEST_F(MetadataConverterTest, DublinCoreForms) {
-  XmlDom::XmlDocument input = Parse(
+  XmlDom::XmlDocument input = ConverterParse(
       "<anything>"
       "<dc-element name='dc.title' file-as='Hamlet'>  The Hamlet  </dc-element>"
       "<dc-element>no name</dc-element>"

@@ -10,10 +10,10 @@ namespace {
 
 using vestamar::test::CapturedLog;
 
-class Counted : public CObject {
+class TruncateCounted : public CObject {
  public:
-  explicit Counted(int& deletions) : deletions_(deletions) {}
-  ~Counted() override { ++deletions_; }
+  explicit TruncateCounted(int& deletions) : deletions_(deletions) {}
+  ~TruncateCounted() override { ++deletions_; }
   MFCObjectType GetObjectType() const override { return MFCObjectType::Tab; }
 
  private:
@@ -30,7 +30,7 @@ TEST(ObArrayTruncateDeleting, DeletesTheCutElementsOnly) {
     SCOPED_TRACE(c.newSize);
     int deletions = 0;
     CObArray array;
-    for (int i = 0; i < 4; ++i) array.SetAtGrow(array.GetSize(), new Counted(deletions));
+    for (int i = 0; i < 4; ++i) array.SetAtGrow(array.GetSize(), new TruncateCounted(deletions));
     array.TruncateDeleting(c.newSize, 8);
     EXPECT_EQ(c.deleted, deletions);
     EXPECT_EQ(c.newSize, array.GetSize());
@@ -42,7 +42,7 @@ TEST(ObArrayTruncateDeleting, DeletesTheCutElementsOnly) {
 TEST(ObArrayTruncateDeleting, NegativeSizeDeletesNothing) {
   int deletions = 0;
   CObArray array;
-  array.SetAtGrow(array.GetSize(), new Counted(deletions));
+  array.SetAtGrow(array.GetSize(), new TruncateCounted(deletions));
   EXPECT_THROW(array.TruncateDeleting(-1), std::out_of_range);
   EXPECT_EQ(0, deletions);
   EXPECT_EQ(1, array.GetSize());

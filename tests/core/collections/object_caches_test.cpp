@@ -8,10 +8,10 @@
 
 namespace {
 
-class Counted : public CObject {
+class CachedCounted : public CObject {
  public:
-  explicit Counted(int& deletions) : deletions_(deletions) {}
-  ~Counted() override { ++deletions_; }
+  explicit CachedCounted(int& deletions) : deletions_(deletions) {}
+  ~CachedCounted() override { ++deletions_; }
   MFCObjectType GetObjectType() const override { return MFCObjectType::Font; }
 
  private:
@@ -24,13 +24,13 @@ TEST(ObCache, OwnsItsEntries) {
     CObCache cache;
     EXPECT_EQ(cache.GetEntryLimit(), 1024);
     EXPECT_EQ(static_cast<int>(cache.GetObjectType()), 108);
-    cache.AddTail(new Counted(deletions));
+    cache.AddTail(new CachedCounted(deletions));
     cache.AddTail(static_cast<CObject*>(nullptr));  // null entries are skipped
-    cache.AddTail(new Counted(deletions));
+    cache.AddTail(new CachedCounted(deletions));
     cache.RemoveAll();
     EXPECT_EQ(deletions, 2);
     EXPECT_TRUE(cache.IsEmpty());
-    cache.AddHead(new Counted(deletions));
+    cache.AddHead(new CachedCounted(deletions));
   }
   EXPECT_EQ(deletions, 3);
 }

@@ -6,23 +6,23 @@
 
 namespace {
 
-void* const kUntouched = reinterpret_cast<void*>(0x1);
+void* const kLinksUntouched = reinterpret_cast<void*>(0x1);
 
 TEST(HasParent, SetAndGetThroughTheParentsInterfaces) {
   CQelTestCounter parent;
   CQelTestFeature child;
   EXPECT_EQ(child.SetParent(&parent), S_OK);
 
-  void* answer = kUntouched;
+  void* answer = kLinksUntouched;
   EXPECT_EQ(child.GetParent(IID_IQelTestCounter, &answer), S_OK);
   EXPECT_EQ(answer, static_cast<IQelTestCounter*>(&parent));
   // The parent lacks the interface: general failure and null.
-  answer = kUntouched;
+  answer = kLinksUntouched;
   EXPECT_EQ(child.GetParent(IID_IQelCycleChild, &answer), E_GENERALFAILURE);
   EXPECT_EQ(answer, nullptr);
   // A cast-list interface the parent does not have answers null with S_OK;
   // GetParent still reports the missing interface.
-  answer = kUntouched;
+  answer = kLinksUntouched;
   EXPECT_EQ(child.GetParent(IID_IQelAdvise, &answer), E_GENERALFAILURE);
   EXPECT_EQ(answer, nullptr);
 }
@@ -32,7 +32,7 @@ TEST(HasParent, NullParentFailsAndLeavesNoParent) {
   CQelTestFeature child;
   ASSERT_EQ(child.SetParent(&parent), S_OK);
   EXPECT_EQ(child.SetParent(nullptr), E_FAIL);
-  void* answer = kUntouched;
+  void* answer = kLinksUntouched;
   EXPECT_EQ(child.GetParent(IID_IUnknown, &answer), E_GENERALFAILURE);
   EXPECT_EQ(answer, nullptr);
   EXPECT_EQ(child.GetParent(IID_IUnknown, nullptr), E_POINTER);
@@ -41,7 +41,7 @@ TEST(HasParent, NullParentFailsAndLeavesNoParent) {
 TEST(HasOwner, KeepsTheOwnerAsItsInterface) {
   CQelTestCounter owner;
   CQelTestOwned owned;
-  void* answer = kUntouched;
+  void* answer = kLinksUntouched;
   // No owner yet: success with null.
   EXPECT_EQ(owned.GetOwner(IID_IQelTestCounter, &answer), S_OK);
   EXPECT_EQ(answer, nullptr);
@@ -51,7 +51,7 @@ TEST(HasOwner, KeepsTheOwnerAsItsInterface) {
   EXPECT_EQ(owned.GetOwner(IID_DIQelTestCounter, &answer), S_OK);
   EXPECT_EQ(answer, static_cast<DIQelTestCounter*>(&owner));
   // The owner lacks the interface: still S_OK, and null.
-  answer = kUntouched;
+  answer = kLinksUntouched;
   EXPECT_EQ(owned.GetOwner(IID_IQelCycleChild, &answer), S_OK);
   EXPECT_EQ(answer, nullptr);
   EXPECT_EQ(owned.GetOwner(IID_IQelTestCounter, nullptr), E_FAIL);
@@ -77,7 +77,7 @@ TEST(HasOwner, AnOwnerWithoutTheInterfaceIsRefusedAndNullClears) {
 TEST(HasApplication, OwnLinkAnswersThroughTheApplication) {
   CQelTestCounter application;
   CQelTestAppChild child;
-  void* answer = kUntouched;
+  void* answer = kLinksUntouched;
   EXPECT_EQ(child.GetApplication(IID_IQelTestCounter, &answer), S_OK);
   EXPECT_EQ(answer, nullptr);
 
@@ -95,7 +95,7 @@ TEST(HasApplication, OwnLinkAnswersThroughTheApplication) {
   } catch (long thrown) {
     EXPECT_EQ(ResultFromThrownCode(thrown), E_NOINTERFACE);
   }
-  answer = kUntouched;
+  answer = kLinksUntouched;
   EXPECT_EQ(child.GetApplication(IID_IUnknown, &answer), S_OK);
   EXPECT_EQ(answer, nullptr);
   try {
@@ -109,13 +109,13 @@ TEST(HasApplication, OwnLinkAnswersThroughTheApplication) {
 TEST(HasApplication, ParentLinkAnswersThroughTheParent) {
   CQelTestCounter parent;
   CQelTestParentAppChild child;
-  void* answer = kUntouched;
+  void* answer = kLinksUntouched;
   EXPECT_EQ(child.GetApplication(IID_IQelTestCounter, &answer), S_OK);
   EXPECT_EQ(answer, nullptr);
   ASSERT_EQ(child.SetParent(&parent), S_OK);
   EXPECT_EQ(child.GetApplication(IID_IQelTestCounter2, &answer), S_OK);
   EXPECT_EQ(answer, static_cast<IQelTestCounter2*>(&parent));
-  answer = kUntouched;
+  answer = kLinksUntouched;
   EXPECT_EQ(child.GetApplication(IID_IQelCycleChild, &answer), S_OK);
   EXPECT_EQ(answer, nullptr);
 }

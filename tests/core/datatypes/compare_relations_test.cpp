@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Narrow(const char16_t* text) { return text ? std::string(text, text + std::char_traits<char16_t>::length(text)) : "(null)"; }
+std::string RelationNarrow(const char16_t* text) {
+  return text ? std::string(text, text + std::char_traits<char16_t>::length(text)) : "(null)";
+}
 
 TEST(CompareRelations, OperatorNamesMapToTheirBits) {
   const struct {
@@ -21,13 +23,13 @@ TEST(CompareRelations, OperatorNamesMapToTheirBits) {
       {u"starts-before", 64}, {u"starts-equal", 128},  {u"starts-after", 256},
       {u"ends-before", 512},  {u"ends-equal", 1024},   {u"ends-after", 2048},
   };
-  for (const auto& c : cases) EXPECT_EQ(CompareRelationFromOperatorName(c.op), c.bit) << Narrow(c.op);
+  for (const auto& c : cases) EXPECT_EQ(CompareRelationFromOperatorName(c.op), c.bit) << RelationNarrow(c.op);
 }
 
 TEST(CompareRelations, OnlyExactWholeNamesMatch) {
   for (const char16_t* op : {u"Equal", u"EQUAL", u"equal ", u" equal", u"equa", u"equals", u"",
                              u"dtCompareEqual", u"cross-subtype", u"dtCompareCrossSubtype"}) {
-    EXPECT_EQ(CompareRelationFromOperatorName(op), 0u) << Narrow(op);
+    EXPECT_EQ(CompareRelationFromOperatorName(op), 0u) << RelationNarrow(op);
   }
   EXPECT_EQ(CompareRelationFromOperatorName(nullptr), 0u);
 }
@@ -35,13 +37,13 @@ TEST(CompareRelations, OnlyExactWholeNamesMatch) {
 TEST(CompareRelations, ConstantNamesCoverEveryBitOnce) {
   uint32_t seen = 0;
   for (const CompareRelationName& relation : CompareRelationNames()) {
-    EXPECT_EQ(seen & relation.bit, 0u) << Narrow(relation.constant);
+    EXPECT_EQ(seen & relation.bit, 0u) << RelationNarrow(relation.constant);
     seen |= relation.bit;
   }
   EXPECT_EQ(seen, 0x1FFFu);
   ASSERT_EQ(CompareRelationNames().size(), 13u);
-  EXPECT_EQ(Narrow(CompareRelationNames().front().constant), "dtCompareEqual");
-  EXPECT_EQ(Narrow(CompareRelationNames().back().constant), "dtCompareCrossSubtype");
+  EXPECT_EQ(RelationNarrow(CompareRelationNames().front().constant), "dtCompareEqual");
+  EXPECT_EQ(RelationNarrow(CompareRelationNames().back().constant), "dtCompareCrossSubtype");
   EXPECT_EQ(CompareRelationNames().back().operatorName, nullptr);
   EXPECT_EQ(CompareRelationNames().back().bit, dtCompareCrossSubtype);
 }

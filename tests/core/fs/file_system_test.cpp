@@ -21,7 +21,7 @@ using vestamar::test::TempHome;
 using vestamar::test::writeFile;
 
 ustring Wide(const std::string& utf8) { return UTF8ToUString(utf8.data(), utf8.size()); }
-std::string Narrow(const ustring& text) { return UnicodeRangeToUTF8(text.begin(), text.end()); }
+std::string FsNarrow(const ustring& text) { return UnicodeRangeToUTF8(text.begin(), text.end()); }
 
 class FileSystem : public ::testing::Test {
  protected:
@@ -64,7 +64,7 @@ TEST_F(FileSystem, ClassifyPathReadsTheWholeUnit) {
   EXPECT_EQ(ClassifyPath(Wide(Path("a\u012Fb"))), kPathMissing);
   writeFile(fs::path(reinterpret_cast<const char8_t*>(Path("a\u012Fb").c_str())), "right file");
   EXPECT_EQ(ClassifyPath(Wide(Path("a\u012Fb"))), kPathFile);
-  EXPECT_EQ(Narrow(ResolveRelativePath(Wide(Path("a\u012Fb")), u"c.xml")), Path("c.xml"));
+  EXPECT_EQ(FsNarrow(ResolveRelativePath(Wide(Path("a\u012Fb")), u"c.xml")), Path("c.xml"));
 }
 
 TEST_F(FileSystem, OtherObjectsAreNotFiles) {
@@ -102,7 +102,7 @@ TEST_F(FileSystem, ResolveRelativePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Narrow(ResolveRelativePath(Wide(c.base), u"d.xml")), c.expected);
+    EXPECT_EQ(FsNarrow(ResolveRelativePath(Wide(c.base), u"d.xml")), c.expected);
   }
 }
 

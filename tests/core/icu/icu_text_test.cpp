@@ -16,7 +16,7 @@ using unicode::ustring;
 using vestamar::test::CapturedLog;
 using vestamar::test::readableText;
 
-std::u16string UnitsOf(const ustring& s) { return std::u16string(s.c_str(), s.size()); }
+std::u16string IcuUnitsOf(const ustring& s) { return std::u16string(s.c_str(), s.size()); }
 
 TEST(LocaleFromLanguageTag, CutsAtTheLastHyphenAfterAPrivatePrefix) {
   struct Case {
@@ -83,31 +83,31 @@ TEST(NormalizeUString, ModesChooseTheForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    EXPECT_EQ(UnitsOf(NormalizeUString(text.c_str(), static_cast<int32_t>(text.size()), c.mode)), c.expected);
+    EXPECT_EQ(IcuUnitsOf(NormalizeUString(text.c_str(), static_cast<int32_t>(text.size()), c.mode)), c.expected);
   }
 }
 
 TEST(NormalizeUString, LengthBoundsTheText) {
   EXPECT_TRUE(NormalizeUString(u"abc", 0, kNormalizeNFC).empty());
   EXPECT_TRUE(NormalizeUString(nullptr, 5, kNormalizeNFC).empty());
-  EXPECT_EQ(UnitsOf(NormalizeUString(u"abc", 2, kNormalizeNFC)), u"ab");
-  EXPECT_EQ(UnitsOf(NormalizeUString(u"a\u0308x", -1, kNormalizeNFC)), u"\u00E4x");
+  EXPECT_EQ(IcuUnitsOf(NormalizeUString(u"abc", 2, kNormalizeNFC)), u"ab");
+  EXPECT_EQ(IcuUnitsOf(NormalizeUString(u"a\u0308x", -1, kNormalizeNFC)), u"\u00E4x");
   // A lone surrogate is not an error: it passes through.
   const char16_t lone[] = {u'a', 0xD800, u'b'};
-  EXPECT_EQ(UnitsOf(NormalizeUString(lone, 3, kNormalizeNFD)), std::u16string(lone, 3));
+  EXPECT_EQ(IcuUnitsOf(NormalizeUString(lone, 3, kNormalizeNFD)), std::u16string(lone, 3));
 }
 
 TEST(TransliterateString, KnownIdentifierTransforms) {
   const std::u16string greek = u"\u03BB\u03CC\u03B3\u03BF\u03C2";
   const ustring latin = TransliterateString(greek.c_str(), static_cast<int32_t>(greek.size()), u"Greek-Latin");
-  EXPECT_EQ(UnitsOf(latin), u"l\u00F3gos") << readableText(latin.c_str());
+  EXPECT_EQ(IcuUnitsOf(latin), u"l\u00F3gos") << readableText(latin.c_str());
   EXPECT_TRUE(TransliterateString(greek.c_str(), 0, u"Greek-Latin").empty());
 }
 
 TEST(TransliterateString, UnknownIdentifierGivesTheTextAndLogs) {
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
-  EXPECT_EQ(UnitsOf(TransliterateString(u"word", 4, u"No-Such-Thing")), u"word");
-  EXPECT_EQ(UnitsOf(TransliterateString(u"word", 4, nullptr)), u"word");
+  EXPECT_EQ(IcuUnitsOf(TransliterateString(u"word", 4, u"No-Such-Thing")), u"word");
+  EXPECT_EQ(IcuUnitsOf(TransliterateString(u"word", 4, nullptr)), u"word");
   EXPECT_NE(log.text().find("Failed to create transliterator 'No-Such-Thing'! Returning string unchanged."),
             std::string::npos)
       << log.text();
@@ -115,7 +115,7 @@ TEST(TransliterateString, UnknownIdentifierGivesTheTextAndLogs) {
 
 TEST(UnicodeStringToUString, StopsAtAnEmbeddedZero) {
   const char16_t units[] = {u'a', u'b', 0, u'c'};
-  EXPECT_EQ(UnitsOf(UnicodeStringToUString(icu::UnicodeString(units, 4))), u"ab");
+  EXPECT_EQ(IcuUnitsOf(UnicodeStringToUString(icu::UnicodeString(units, 4))), u"ab");
   EXPECT_TRUE(UnicodeStringToUString(icu::UnicodeString()).empty());
 }
 

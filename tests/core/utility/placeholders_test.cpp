@@ -168,7 +168,7 @@ std::vector<InterfaceId> EveryKnownId() {
   return ids;
 }
 
-bool Contains(const std::vector<InterfaceId>& ids, InterfaceId id) {
+bool ContainsId(const std::vector<InterfaceId>& ids, InterfaceId id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -191,7 +191,7 @@ TEST(Placeholders, AnswerTheirInterfacesAndNotProvidedEverywhere) {
       EXPECT_EQ(answer, nullptr) << id;
     }
     for (InterfaceId id : everyId) {
-      if (Contains(c.answered, id) || Contains(c.answeredNull, id)) continue;
+      if (ContainsId(c.answered, id) || ContainsId(c.answeredNull, id)) continue;
       void* answer = &marker;
       EXPECT_EQ(self->QueryInterface(id, &answer), E_NOINTERFACE) << id;
       EXPECT_EQ(answer, nullptr) << id;

@@ -15,11 +15,11 @@ using XmlDom::XPathExpressionCache;
 using xmltest::Parse;
 using xmltest::X;
 
-const xmlChar* Text(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+const xmlChar* XmlChars(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
 TEST(XPathExpressionCache, KeepsAtMostItsCapacityDroppingTheLeastRecentlyUsed) {
   XPathExpressionCache cache(3);
-  auto find = [&](const std::string& text) { return cache.Find(Text(text), nullptr).get(); };
+  auto find = [&](const std::string& text) { return cache.Find(XmlChars(text), nullptr).get(); };
   xmlXPathCompExprPtr a = find("a/b[@c='d']");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(find("a/b[@c='d']"), a);
@@ -47,7 +47,7 @@ TEST(XPathExpressionCache, KeepsNeitherBadNorOverlongTexts) {
   EXPECT_FALSE(cache.Find(nullptr, nullptr));
   std::string longText = "a";
   while (longText.size() <= XPathExpressionCache::kLongestKeptText) longText += " or a";
-  EXPECT_TRUE(cache.Find(Text(longText), nullptr));
+  EXPECT_TRUE(cache.Find(XmlChars(longText), nullptr));
   EXPECT_EQ(cache.size(), 0u);
 }
 

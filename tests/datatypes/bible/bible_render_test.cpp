@@ -23,7 +23,7 @@ using bible_test::Utf16;
 using bible_test::Utf8;
 using DataTypeBibleImpl::CQelDataTypeBibleParseRender;
 
-constexpr HRESULT kFailed = static_cast<HRESULT>(0x80000008u);
+constexpr HRESULT kRenderFailed = static_cast<HRESULT>(0x80000008u);
 
 // The out text of Render, "(null)" when there is none.
 std::string Render(const char16_t* reference, const char16_t* style = u"medium", const char16_t* language = u"en") {
@@ -87,7 +87,7 @@ TEST(BibleRender, WritesReferencesInTheEnglishRecord) {
   EXPECT_EQ(Render(nullptr), "(null)");
   EXPECT_EQ(Render(u""), "(null)");
   CQelDataTypeBibleParseRender component;
-  EXPECT_EQ(component.Render(u"bible.64.3.16", u"en", u"long", nullptr), kFailed);
+  EXPECT_EQ(component.Render(u"bible.64.3.16", u"en", u"long", nullptr), kRenderFailed);
 }
 
 TEST(BibleRender, WritesInTheRecordOfTheLanguage) {
@@ -130,7 +130,7 @@ TEST(BibleMultiRender, WritesEachReferenceRelativeToTheOneBefore) {
   EXPECT_EQ(MultiRender({u"", u"bible.64.3.16"}), "(null)");
   CQelDataTypeBibleParseRender component;
   const char16_t* list[] = {u"bible.64.3.16"};
-  EXPECT_EQ(component.MultiRender(1, list, u"en", u"long", nullptr), kFailed);
+  EXPECT_EQ(component.MultiRender(1, list, u"en", u"long", nullptr), kRenderFailed);
   WideStrArrayHolder text;
   EXPECT_EQ(component.MultiRender(3, nullptr, u"en", u"long", text.receive()), S_OK);
   EXPECT_EQ(text.get(), nullptr);

@@ -37,14 +37,14 @@ int BookReadFromParse(const refs::BookNameRecord& record, const std::string& nam
   return std::stoi(read.substr(6));
 }
 
-struct Case {
+struct BookNamesCase {
   const char* text;  // book name only; " 3:16" in the language's separator is added
   int book;
 };
 
 struct Language {
   const char* tag;
-  std::vector<Case> cases;
+  std::vector<BookNamesCase> cases;
 };
 
 // Per language: full name, short names, an abbreviation with and without
@@ -137,7 +137,7 @@ TEST(BookNamesByLanguage, EachLanguageReadsTheNamesItsReadersWrite) {
   for (const Language& language : kLanguages) {
     const refs::BookNameRecord& record = RecordFor(Utf16(language.tag));
     ASSERT_EQ(Utf8(record.languageTag.view()), language.tag);
-    for (const Case& c : language.cases) {
+    for (const BookNamesCase& c : language.cases) {
       EXPECT_EQ(BookReadFromParse(record, c.text), c.book) << language.tag << " " << c.text;
     }
   }

@@ -21,7 +21,7 @@ using bible_test::Utf8;
 using DataTypeBibleImpl::CQelDataTypeBibleCompare;
 using DataTypeBibleImpl::CQelDataTypeBibleParseRender;
 
-constexpr uint32_t kAll = 0x1FFF;
+constexpr uint32_t kRuleAllRelations = 0x1FFF;
 
 class ReferenceTextRule : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class ReferenceTextRule : public ::testing::Test {
 
   uint32_t compare(const char16_t* left, const char16_t* right) {
     uint32_t relations = 0xDEAD;
-    EXPECT_EQ(compare_.Compare(left, right, kAll, &relations), S_OK);
+    EXPECT_EQ(compare_.Compare(left, right, kRuleAllRelations, &relations), S_OK);
     return relations;
   }
 

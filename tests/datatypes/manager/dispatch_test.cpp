@@ -14,6 +14,7 @@
 #include "support/captured_log.h"
 #include "support/data_type_library.h"
 #include "support/heap_watch.h"
+#include "support/taken_text.h"
 #include "support/temp_home.h"
 #include "test_implementations.h"
 
@@ -33,11 +34,6 @@ std::vector<std::u16string> TakeTexts(char16_t** texts, uint32_t count) {
   }
   delete[] texts;
   return taken;
-}
-
-std::u16string Take(char16_t* text) {
-  const WideStrArrayHolder holder(text);
-  return std::u16string(holder.view());
 }
 
 // A manager that was never given a file manager: no definitions, so every
@@ -72,7 +68,7 @@ TEST_F(FallbackTest, ParseTakesAnInputThatIsAlreadyAReferenceOfTheType) {
       EXPECT_EQ(reference, nullptr);
       EXPECT_EQ(score, 0);
     } else {
-      EXPECT_EQ(Take(reference), c.reference);
+      EXPECT_EQ(vestamar::test::TakeText(reference), c.reference);
       EXPECT_EQ(score, 100);
     }
   }
@@ -117,11 +113,11 @@ TEST_F(FallbackTest, RenderAndMultiRenderGiveTheReferencesOwnText) {
   EXPECT_EQ(manager_.Render(u"", u"en", u"short", &text), S_OK);
   EXPECT_EQ(text, nullptr);
   ASSERT_EQ(manager_.Render(u"bible.64.3.16", u"en", u"short", &text), S_OK);
-  EXPECT_EQ(Take(text), u"bible.64.3.16");
+  EXPECT_EQ(vestamar::test::TakeText(text), u"bible.64.3.16");
 
   const char16_t* references[] = {u"bible.1.1.1", u"strongs+h.430", u"bible.2.2.2"};
   ASSERT_EQ(manager_.MultiRender(3, references, u"en", u"short", &text), S_OK);
-  EXPECT_EQ(Take(text), u"bible.1.1.1 strongs+h.430 bible.2.2.2");
+  EXPECT_EQ(vestamar::test::TakeText(text), u"bible.1.1.1 strongs+h.430 bible.2.2.2");
   const char16_t* invalidFirst[] = {u"bible", u"bible.1.1.1"};
   EXPECT_EQ(manager_.MultiRender(2, invalidFirst, u"en", u"short", &text), S_OK);
   EXPECT_EQ(text, nullptr);
@@ -268,7 +264,7 @@ class DispatchTest : public ::testing::Test {
     char16_t* reference = nullptr;
     int32_t localScore = 0;
     EXPECT_EQ(manager_.Parse(dataType, input, u"en", &reference, score ? score : &localScore), expected);
-    return reference ? Take(reference) : u"(none)";
+    return reference ? vestamar::test::TakeText(reference) : u"(none)";
   }
 
   vestamar::test::TempHome home_;
@@ -309,7 +305,7 @@ TEST_F(DispatchTest, NoDefinitionIsReadOnceTheImplementationExists) {
   EXPECT_EQ(parse(u"strongs+h", u"2"), u"strongs+h.2");
   char16_t* text = nullptr;
   ASSERT_EQ(manager_.Render(u"strongs+h.2", u"en", u"", &text), S_OK);
-  EXPECT_EQ(Take(text), u"[strongs+h.2]");
+  EXPECT_EQ(vestamar::test::TakeText(text), u"[strongs+h.2]");
 }
 
 TEST_F(DispatchTest, EachLanguageElementHasItsOwnInstanceChosenByTheBestMatch) {
@@ -338,7 +334,7 @@ TEST_F(DispatchTest, DecliningImplementationGetsTheFallback) {
 
   char16_t* text = nullptr;
   ASSERT_EQ(manager_.Render(u"declining.5", u"en", u"", &text), S_OK);
-  EXPECT_EQ(Take(text), u"declining.5");
+  EXPECT_EQ(vestamar::test::TakeText(text), u"declining.5");
   uint32_t relations = 0;
   ASSERT_EQ(manager_.Compare(u"declining.1", u"declining.1", 0xFFFF, &relations), S_OK);
   EXPECT_EQ(relations, kCompareOrderedEqual);
@@ -349,7 +345,7 @@ TEST_F(DispatchTest, DecliningImplementationGetsTheFallback) {
   EXPECT_EQ(TakeTexts(references, count), (std::vector<std::u16string>{u"declining.1", u"declining.2"}));
   const char16_t* both[] = {u"declining.1", u"declining.2"};
   ASSERT_EQ(manager_.MultiRender(2, both, u"en", u"", &text), S_OK);
-  EXPECT_EQ(Take(text), u"declining.1 declining.2");
+  EXPECT_EQ(vestamar::test::TakeText(text), u"declining.1 declining.2");
   char16_t* first = nullptr;
   char16_t* second = nullptr;
   EXPECT_EQ(manager_.MakeIndexReferences(u"declining.1", &first, &second), E_NOTIMPL);
@@ -448,7 +444,7 @@ TEST_F(DispatchTest, SeveralReferencesGoThroughTheSingleOperationsWhenTheirOwnDe
   const char16_t* three[] = {u"strongs+h.1", u"strongs+h.bad", u"strongs+g.3"};
   char16_t* text = nullptr;
   ASSERT_EQ(manager_.MultiRender(3, three, u"en", u"", &text), S_OK);
-  EXPECT_EQ(Take(text), u"[strongs+h.1] [strongs+g.3]") << "a reference that fails to render is left out";
+  EXPECT_EQ(vestamar::test::TakeText(text), u"[strongs+h.1] [strongs+g.3]") << "a reference that fails to render is left out";
 }
 
 TEST_F(DispatchTest, ScanTextAndNamedCompareReachTheImplementation) {

@@ -14,6 +14,7 @@
 #include "datatypes/manager/qel_data_type_manager.h"
 #include "support/data_type_library.h"
 #include "support/english_default_locale.h"
+#include "support/taken_text.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -22,11 +23,6 @@ using DataTypeManager::CQelDataTypeManager;
 using vestamar::test::DataTypeDefinition;
 using vestamar::test::FakeFileManager;
 
-std::u16string Take(char16_t* text) {
-  const WideStrArrayHolder holder(text);
-  return std::u16string(holder.view());
-}
-
 // The name of a handed-out definition object, which is deleted; "(none)"
 // when nothing was handed out.
 std::u16string NameOfHandedOut(void* out) {
@@ -34,7 +30,7 @@ std::u16string NameOfHandedOut(void* out) {
   std::unique_ptr<DIQelDataType> dataType(static_cast<DIQelDataType*>(out));
   char16_t* name = nullptr;
   EXPECT_EQ(dataType->Name(&name), S_OK);
-  return Take(name);
+  return vestamar::test::TakeText(name);
 }
 
 TEST(ManagerComponentTest, CreatedByProgIdAndLoadedThroughTheFileManager) {
@@ -61,7 +57,7 @@ TEST(ManagerComponentTest, CreatedByProgIdAndLoadedThroughTheFileManager) {
   int32_t score = 0;
   ASSERT_EQ(InterfaceCast<IQelDataTypeParseRender>(empty.get())->Parse(u"vp", u"vp.1", u"en", &reference, &score),
             S_OK);
-  EXPECT_EQ(Take(reference), u"vp.1");
+  EXPECT_EQ(vestamar::test::TakeText(reference), u"vp.1");
   EXPECT_EQ(score, 100);
 }
 
@@ -239,7 +235,7 @@ TEST_F(CatalogueTest, AliasesMatchWithoutCaseOrAccentsAndChooseByLanguage) {
     if (c.alias == nullptr) {
       EXPECT_EQ(alias, nullptr);
     } else {
-      EXPECT_EQ(Take(alias), c.alias);
+      EXPECT_EQ(vestamar::test::TakeText(alias), c.alias);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "datatypes/manager/qel_data_type_manager.h"
 #include "datatypes/manager/result_objects.h"
 #include "support/data_type_library.h"
+#include "support/taken_text.h"
 #include "support/temp_home.h"
 #include "test_implementations.h"
 
@@ -29,15 +30,10 @@ std::unique_ptr<T> Own(T* object) {
   return std::unique_ptr<T>(object);
 }
 
-std::u16string Take(char16_t* text) {
-  const WideStrArrayHolder holder(text);
-  return std::u16string(holder.view());
-}
-
 std::u16string NameOf(DIQelDataType* dataType) {
   char16_t* name = nullptr;
   EXPECT_EQ(dataType->Name(&name), S_OK);
-  return Take(name);
+  return vestamar::test::TakeText(name);
 }
 
 class ResultObjectsTest : public ::testing::Test {
@@ -140,7 +136,7 @@ TEST_F(ResultObjectsTest, CollectionNamesParentAndLastUpdate) {
   ASSERT_EQ(count, 4u);
   char16_t* text = nullptr;
   ASSERT_EQ(strings->Item(3, &text), S_OK);
-  EXPECT_EQ(Take(text), u"strongs+h");
+  EXPECT_EQ(vestamar::test::TakeText(text), u"strongs+h");
 
   IUnknown* parent = reinterpret_cast<IUnknown*>(0x1);
   EXPECT_EQ(types->Parent(&parent), E_GENERALFAILURE) << "the manager offers no DIQelDataTypes";
@@ -148,12 +144,12 @@ TEST_F(ResultObjectsTest, CollectionNamesParentAndLastUpdate) {
 
   char16_t* stamp = nullptr;
   ASSERT_EQ(types->LastUpdate(&stamp), S_OK);
-  EXPECT_EQ(Take(stamp), u"2006-03-05T14Z");
+  EXPECT_EQ(vestamar::test::TakeText(stamp), u"2006-03-05T14Z");
 
   // A newer catalogue is read again first.
   files_.setStamp(u"DataTypes", ParseIsoDateTime(u"2007-01-02T03:04:05Z"));
   ASSERT_EQ(types->LastUpdate(&stamp), S_OK);
-  EXPECT_EQ(Take(stamp), u"2007-01-02T03Z");
+  EXPECT_EQ(vestamar::test::TakeText(stamp), u"2007-01-02T03Z");
 
   DataTypeManager::CQelDataTypes unattached;
   EXPECT_EQ(unattached.Count(&count), E_FAIL);
@@ -166,7 +162,7 @@ TEST_F(ResultObjectsTest, ParseAndMultiParseResults) {
   auto ownedParsed = Own(parsed);
   char16_t* reference = nullptr;
   ASSERT_EQ(parsed->Reference(&reference), S_OK);
-  EXPECT_EQ(Take(reference), u"bible.1");
+  EXPECT_EQ(vestamar::test::TakeText(reference), u"bible.1");
   uint32_t score = 0;
   ASSERT_EQ(parsed->Score(&score), S_OK);
   EXPECT_EQ(score, 77u);
@@ -187,7 +183,7 @@ TEST_F(ResultObjectsTest, ParseAndMultiParseResults) {
   EXPECT_EQ(count, 2u);
   char16_t* second = nullptr;
   ASSERT_EQ(references->Item(1, &second), S_OK);
-  EXPECT_EQ(Take(second), u"strongs+h.2");
+  EXPECT_EQ(vestamar::test::TakeText(second), u"strongs+h.2");
   ASSERT_EQ(multi->Score(&score), S_OK);
   EXPECT_EQ(score, 100u);
   EXPECT_EQ(manager_.MultiParse(u"failing", u"x", u"en", &multi), S_FALSE);
@@ -225,7 +221,7 @@ TEST_F(ResultObjectsTest, ScanTextResultsHandOutNewCopiesOfTheirHits) {
   for (DIQelDataTypeScanTextResult* hit : {first, again}) {
     char16_t* reference = nullptr;
     ASSERT_EQ(hit->Reference(&reference), S_OK);
-    EXPECT_EQ(Take(reference), u"bible.2.2.2");
+    EXPECT_EQ(vestamar::test::TakeText(reference), u"bible.2.2.2");
     uint32_t value = 0;
     ASSERT_EQ(hit->Start(&value), S_OK);
     EXPECT_EQ(value, 20u);
@@ -246,11 +242,11 @@ TEST_F(ResultObjectsTest, ScanTextResultsHandOutNewCopiesOfTheirHits) {
   ownedResults.reset();
   char16_t* reference = nullptr;
   ASSERT_EQ(first->Reference(&reference), S_OK);
-  EXPECT_EQ(Take(reference), u"bible.2.2.2");
+  EXPECT_EQ(vestamar::test::TakeText(reference), u"bible.2.2.2");
 
   DataTypeManager::CQelDataTypeScanTextResult blank;
   ASSERT_EQ(blank.Reference(&reference), S_OK);
-  EXPECT_EQ(Take(reference), u"bible");
+  EXPECT_EQ(vestamar::test::TakeText(reference), u"bible");
 }
 
 TEST_F(ResultObjectsTest, ScriptMultiRenderCompareExAndConstants) {
@@ -259,7 +255,7 @@ TEST_F(ResultObjectsTest, ScriptMultiRenderCompareExAndConstants) {
   ASSERT_EQ(list.Add(u"strongs+h.2", 9), S_OK);
   char16_t* text = nullptr;
   ASSERT_EQ(manager_.MultiRender(static_cast<DIQelStrings*>(&list), u"en", u"", &text), S_OK);
-  EXPECT_EQ(Take(text), u"strongs+h.1 strongs+h.2");
+  EXPECT_EQ(vestamar::test::TakeText(text), u"strongs+h.1 strongs+h.2");
   EXPECT_EQ(manager_.MultiRender(static_cast<IUnknown*>(nullptr), u"en", u"", &text), S_OK);
   EXPECT_EQ(text, nullptr);
   DataTypeManager::CQelDataTypeParseResult notAList;

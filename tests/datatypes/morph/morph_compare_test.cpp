@@ -17,7 +17,7 @@ namespace {
 
 using namespace DataTypeStockImpl;
 
-std::string Utf8(const char16_t* text) { return text ? MorphUtil::TraceText(text) : "(null)"; }
+std::string MorphUtf8(const char16_t* text) { return text ? MorphUtil::TraceText(text) : "(null)"; }
 
 constexpr uint32_t kAllRelations = 0xFFF;
 
@@ -94,7 +94,7 @@ TEST(MorphCompareTest, RelationsFollowTheSchemeComparison) {
       {&hvr, u"hvr-morph+el.Nmsn", u"hvr-morph+he.ncmsa", kAllRelations, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.left) + " vs " + Utf8(c.right) + " mask " + std::to_string(c.mask));
+    SCOPED_TRACE(MorphUtf8(c.left) + " vs " + MorphUtf8(c.right) + " mask " + std::to_string(c.mask));
     EXPECT_EQ(Relations(*c.compare, c.left, c.right, c.mask), c.expected);
   }
   uint32_t* nowhere = nullptr;
@@ -110,7 +110,7 @@ struct OperationCase {
 
 void CheckOperations(IQelDataTypeCompareEx& compare, std::span<const OperationCase> cases) {
   for (const OperationCase& c : cases) {
-    SCOPED_TRACE(Utf8(c.left) + " " + Utf8(c.operation) + " " + Utf8(c.right));
+    SCOPED_TRACE(MorphUtf8(c.left) + " " + MorphUtf8(c.operation) + " " + MorphUtf8(c.right));
     EXPECT_EQ(compare.CompareEx(c.left, c.right, c.operation), c.expected);
   }
 }
@@ -278,7 +278,7 @@ TEST(MorphCompareExTest, TermsCarryTheOperationPrefixAndSuffixFlags) {
       {u"agree:suffix", S_OK, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.operation));
+    SCOPED_TRACE(MorphUtf8(c.operation));
     RecordingAgree compare;
     EXPECT_EQ(compare.CompareEx(kNounMs, kNounMp, c.operation), c.expected);
     EXPECT_EQ(compare.asked, c.asked);

@@ -15,16 +15,12 @@
 #include "datatypes/options/options_views.h"
 #include "datatypes/options/qel_data_type_options.h"
 #include "support/data_type_library.h"
+#include "support/taken_text.h"
 #include "support/temp_home.h"
 
 namespace {
 
 using DataTypeOptions::CQelDataTypeOptions;
-
-std::u16string Take(char16_t* text) {
-  const WideStrArrayHolder holder(text);
-  return std::u16string(holder.view());
-}
 
 // A preference document of the preference store, whose writes can be made to
 // fail and are counted.
@@ -72,7 +68,7 @@ class ScriptedPreferences final : public Component<ScriptedPreferences, IQelPref
 
   std::u16string value(const std::u16string& key, const char16_t* name) {
     char16_t* text = nullptr;
-    return real_->GetValue(key.c_str(), name, &text) == S_OK ? Take(text) : u"(absent)";
+    return real_->GetValue(key.c_str(), name, &text) == S_OK ? vestamar::test::TakeText(text) : u"(absent)";
   }
   std::vector<std::u16string> keys(const char16_t* key) {
     WideStrListHolder names;
@@ -117,14 +113,14 @@ TEST(DataTypeOptionsTest, EntriesAreKeptUnderUsableNames) {
   ASSERT_EQ(linked.SetDataTypeManager(static_cast<IQelDataTypeManager*>(&manager)), S_OK);
   char16_t* name = nullptr;
   ASSERT_EQ(ViewOf(linked, u"bible+bhs")->GetName(&name), S_OK);
-  EXPECT_EQ(Take(name), u"bible");
+  EXPECT_EQ(vestamar::test::TakeText(name), u"bible");
   ViewOf(linked, u"bible+kjv.64.3.16");
   EXPECT_EQ(CountOf(linked), 1u) << "the subtypes share one entry";
   EXPECT_EQ(linked.IsDirty(), S_FALSE) << "making an entry is no change";
 
   CQelDataTypeOptions unlinked;
   ASSERT_EQ(ViewOf(unlinked, u"bible+bhs")->GetName(&name), S_OK);
-  EXPECT_EQ(Take(name), u"bible+bhs");
+  EXPECT_EQ(vestamar::test::TakeText(name), u"bible+bhs");
 }
 
 TEST(DataTypeOptionsTest, ViewsReadAndWriteEverySetting) {
@@ -154,17 +150,17 @@ TEST(DataTypeOptionsTest, ViewsReadAndWriteEverySetting) {
   for (const Text& t : texts) {
     char16_t* text = nullptr;
     ASSERT_EQ((script->*t.get)(&text), S_OK);
-    EXPECT_EQ(Take(text), u"");
+    EXPECT_EQ(vestamar::test::TakeText(text), u"");
     ASSERT_EQ((script->*t.put)(t.value), S_OK);
     ASSERT_EQ((script->*t.get)(&text), S_OK);
-    EXPECT_EQ(Take(text), t.value);
+    EXPECT_EQ(vestamar::test::TakeText(text), t.value);
     EXPECT_EQ((script->*t.get)(nullptr), E_POINTER);
   }
   // The engine side sees the same record.
   DataTypeOptionValues values;
   ASSERT_EQ(view->GetOptions(kDataTypeOptionTextColor | kDataTypeOptionOverAction, &values), S_OK);
-  EXPECT_EQ(Take(values.textColor), u"#336699");
-  EXPECT_EQ(Take(values.overAction), u"status");
+  EXPECT_EQ(vestamar::test::TakeText(values.textColor), u"#336699");
+  EXPECT_EQ(vestamar::test::TakeText(values.overAction), u"status");
   EXPECT_EQ(values.hoverAction, nullptr) << "only the masked members are filled";
   EXPECT_EQ(view->GetOptions(1, nullptr), E_FAIL);
 
@@ -244,11 +240,11 @@ TEST(DataTypeOptionsTest, CustomEntriesRoundTripUnderAKeyAndUnderTheTopLevel) {
     EXPECT_EQ(flag, 1);
     char16_t* text = nullptr;
     again->get_TextColor(&text);
-    EXPECT_EQ(Take(text), u"blue");
+    EXPECT_EQ(vestamar::test::TakeText(text), u"blue");
     again->get_UseDefaults(&flag);
     EXPECT_EQ(flag, 0);
     ViewOf(loaded, u"bible")->get_HoverAction(&text);
-    EXPECT_EQ(Take(text), u"show verse");
+    EXPECT_EQ(vestamar::test::TakeText(text), u"show verse");
   }
 }
 
@@ -368,7 +364,7 @@ TEST(DataTypeOptionsTest, ScriptCollectionIteratesTheStore) {
     const std::unique_ptr<DIQelDataTypeOptionsDataType> owned(item);
     char16_t* name = nullptr;
     ASSERT_EQ(item->Name(&name), S_OK);
-    names.push_back(Take(name));
+    names.push_back(vestamar::test::TakeText(name));
   }
   EXPECT_EQ(names, (std::vector<std::u16string>{u"bible", u"strongs+h", u"vp"}));
 

@@ -20,6 +20,7 @@
 #include "support/captured_log.h"
 #include "support/data_type_library.h"
 #include "support/script_time_limit.h"
+#include "support/taken_text.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -31,17 +32,12 @@ using vestamar::test::DataTypeDefinition;
 
 // Short enough that the endless scripts end soon, long enough that an
 // ordinary script on a loaded machine under the sanitizers never reaches it.
-constexpr auto kTestTimeLimit = vestamar::test::kScriptTimeLimit;
+constexpr auto kScriptTypeTimeLimit = vestamar::test::kScriptTimeLimit;
 constexpr const char* kScriptImpl = "DataTypeStockImpl.QelDataTypeScriptImpl";
 
-std::u16string Take(char16_t* text) {
-  WideStrArrayHolder holder(text);
-  return text ? std::u16string(holder.view()) : u"(null)";
-}
-
-std::vector<std::u16string> TakeTexts(char16_t** texts, uint32_t count) {
+std::vector<std::u16string> ScriptTakeTexts(char16_t** texts, uint32_t count) {
   std::vector<std::u16string> out;
-  for (uint32_t i = 0; i < count; ++i) out.push_back(Take(texts[i]));
+  for (uint32_t i = 0; i < count; ++i) out.push_back(vestamar::test::TakeText(texts[i], u"(null)"));
   delete[] texts;
   return out;
 }
@@ -70,7 +66,7 @@ function MultiRender(references, language, style) { return 'all of ' + reference
 class ScriptDataTypeTest : public ::testing::Test {
  protected:
   struct TimeLimit {
-    TimeLimit() { EXPECT_TRUE(platform::ScriptContext::setTimeLimit(kTestTimeLimit)); }
+    TimeLimit() { EXPECT_TRUE(platform::ScriptContext::setTimeLimit(kScriptTypeTimeLimit)); }
   } limit_;
 
   ScriptDataTypeTest() {
@@ -114,13 +110,13 @@ class ScriptDataTypeTest : public ::testing::Test {
   std::u16string parse(const char16_t* dataType, const char16_t* input, int32_t* score, HRESULT expected = S_OK) {
     char16_t* reference = nullptr;
     EXPECT_EQ(manager_.Parse(dataType, input, u"en", &reference, score), expected);
-    return Take(reference);
+    return vestamar::test::TakeText(reference, u"(null)");
   }
 
   std::u16string render(const char16_t* reference, HRESULT expected = S_OK) {
     char16_t* text = nullptr;
     EXPECT_EQ(manager_.Render(reference, u"en", u"long", &text), expected);
-    return Take(text);
+    return vestamar::test::TakeText(text, u"(null)");
   }
 
   vestamar::test::TempHome home_;
@@ -144,14 +140,14 @@ TEST_F(ScriptDataTypeTest, EveryRequestReachesTheScriptThroughTheManager) {
   uint32_t count = 0;
   char16_t** references = nullptr;
   EXPECT_EQ(manager_.MultiParse(u"scripted", u"a b c", u"en", &count, &references, &score), S_OK);
-  EXPECT_EQ(TakeTexts(references, count),
+  EXPECT_EQ(ScriptTakeTexts(references, count),
             (std::vector<std::u16string>{u"scripted.a", u"scripted.b", u"scripted.c"}));
   EXPECT_EQ(score, 60);
 
   const char16_t* list[] = {u"scripted.1", u"scripted.2"};
   char16_t* text = nullptr;
   EXPECT_EQ(manager_.MultiRender(2, list, u"en", u"long", &text), S_OK);
-  EXPECT_EQ(Take(text), u"all of scripted.1, scripted.2");
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), u"all of scripted.1, scripted.2");
 }
 
 TEST_F(ScriptDataTypeTest, WithoutMultiRenderTheManagerRendersEachReference) {
@@ -162,7 +158,7 @@ TEST_F(ScriptDataTypeTest, WithoutMultiRenderTheManagerRendersEachReference) {
   EXPECT_EQ(text, nullptr);
 
   EXPECT_EQ(manager_.MultiRender(2, list, u"en", u"long", &text), S_OK);
-  const std::u16string all = Take(text);
+  const std::u16string all = vestamar::test::TakeText(text, u"(null)");
   EXPECT_NE(all.find(u"<nomulti.1:long:"), std::u16string::npos) << std::string(all.begin(), all.end());
   EXPECT_NE(all.find(u"<nomulti.2:long:"), std::u16string::npos);
   // Compare, Parse and Render still work.
@@ -172,9 +168,9 @@ TEST_F(ScriptDataTypeTest, WithoutMultiRenderTheManagerRendersEachReference) {
   int32_t score = 0;
   char16_t* reference = nullptr;
   EXPECT_EQ(direct.Parse(u"nomulti", u"X", u"en", &reference, &score), S_OK);
-  EXPECT_EQ(Take(reference), u"nomulti.x");
+  EXPECT_EQ(vestamar::test::TakeText(reference, u"(null)"), u"nomulti.x");
   EXPECT_EQ(direct.Render(u"nomulti.1", u"en", u"short", &text), S_OK);
-  EXPECT_EQ(Take(text).substr(0, 17), u"<nomulti.1:short:");
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)").substr(0, 17), u"<nomulti.1:short:");
 }
 
 TEST_F(ScriptDataTypeTest, CompareExTestsTheBitTheScriptReturned) {
@@ -232,7 +228,7 @@ TEST_F(ScriptDataTypeTest, AParseThatNeverTouchesItsResultGivesEmptyAndZero) {
   CQelDataTypeScriptImpl& direct =
       implementation(u"untouched", Script("function Parse(d, i, l, result) { return 'ignored'; }"));
   EXPECT_EQ(direct.Parse(u"untouched", u"x", u"en", &reference, &score), S_OK);
-  EXPECT_EQ(Take(reference), u"");
+  EXPECT_EQ(vestamar::test::TakeText(reference, u"(null)"), u"");
   EXPECT_EQ(score, 0);
 }
 
@@ -251,18 +247,18 @@ TEST_F(ScriptDataTypeTest, ObjectsLiveAndDieOnTheirOwn) {
   CQelDataTypeScriptImpl& second = implementation(u"scripted", Script(kCompareParseRender));
   char16_t* text = nullptr;
   EXPECT_EQ(first.Render(u"r", u"en", u"s", &text), S_OK);
-  EXPECT_EQ(Take(text), u"<r:s:1>");
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), u"<r:s:1>");
   EXPECT_EQ(first.Render(u"r", u"en", u"s", &text), S_OK);
-  EXPECT_EQ(Take(text), u"<r:s:2>");
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), u"<r:s:2>");
   EXPECT_EQ(second.Render(u"r", u"en", u"s", &text), S_OK);
-  EXPECT_EQ(Take(text), u"<r:s:1>");
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), u"<r:s:1>");
 
   // Requests from a worker thread.
   std::u16string fromWorker;
   platform::WorkerThread worker([&] {
     char16_t* out = nullptr;
     EXPECT_EQ(second.Render(u"w", u"en", u"s", &out), S_OK);
-    fromWorker = Take(out);
+    fromWorker = vestamar::test::TakeText(out, u"(null)");
   });
   worker.join();
   EXPECT_EQ(fromWorker, u"<w:s:2>");
@@ -290,14 +286,14 @@ TEST_F(ScriptDataTypeTest, AScriptThatParsesThroughItsOwnDataTypeEndsCleanly) {
   char16_t* reference = nullptr;
   vestamar::test::CapturedLog log(1);
   const HRESULT hr = manager_.Parse(u"recursive", u"x", u"en", &reference, &score);
-  Take(reference);
+  vestamar::test::TakeText(reference, u"(null)");
   EXPECT_TRUE(hr == S_OK || hr == E_FAIL) << hr;
   // The nesting ends at the engine's stack check or time limit, logged.
   EXPECT_NE(log.text().find("VScriptSite"), std::string::npos);
   // The data type still answers.
   char16_t* text = nullptr;
   EXPECT_EQ(manager_.Render(u"scripted.1", u"en", u"long", &text), S_OK);
-  Take(text);
+  vestamar::test::TakeText(text, u"(null)");
 }
 
 // ---- the script objects
@@ -385,18 +381,18 @@ TEST_F(ScriptDataTypeTest, ParseResultReadsWritesAndSets) {
   char16_t* reference = nullptr;
   uint32_t score = 9;
   EXPECT_EQ(result->GetReference(&reference), S_OK);
-  EXPECT_EQ(Take(reference), u"");
+  EXPECT_EQ(vestamar::test::TakeText(reference, u"(null)"), u"");
   EXPECT_EQ(result->GetScore(&score), S_OK);
   EXPECT_EQ(score, 0u);
   EXPECT_EQ(result->PutReference(u"bible.1"), S_OK);
   EXPECT_EQ(result->PutScore(55), S_OK);
   EXPECT_EQ(result->GetReference(&reference), S_OK);
-  EXPECT_EQ(Take(reference), u"bible.1");
+  EXPECT_EQ(vestamar::test::TakeText(reference, u"(null)"), u"bible.1");
   EXPECT_EQ(result->GetScore(&score), S_OK);
   EXPECT_EQ(score, 55u);
   EXPECT_EQ(result->Set(u"bible.2", 100), S_OK);
   EXPECT_EQ(result->GetReference(&reference), S_OK);
-  EXPECT_EQ(Take(reference), u"bible.2");
+  EXPECT_EQ(vestamar::test::TakeText(reference, u"(null)"), u"bible.2");
   EXPECT_EQ(result->GetScore(&score), S_OK);
   EXPECT_EQ(score, 100u);
   EXPECT_EQ(result->GetReference(nullptr), E_FAIL);
@@ -421,7 +417,7 @@ TEST_F(ScriptDataTypeTest, MultiParseResultHoldsAListOfItsOwn) {
   for (uint32_t i = 0; i < 3; ++i) {
     char16_t* text = nullptr;
     EXPECT_EQ(list->Item(i, &text), S_OK);
-    EXPECT_EQ(Take(text), three[i]);
+    EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), three[i]);
   }
   uint32_t score = 0;
   EXPECT_EQ(result->GetScore(&score), S_OK);

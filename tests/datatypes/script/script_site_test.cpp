@@ -34,7 +34,7 @@ using vestamar::test::CapturedLog;
 
 // Short enough that the endless scripts end soon, long enough that an
 // ordinary script on a loaded machine under the sanitizers never reaches it.
-constexpr auto kTestTimeLimit = vestamar::test::kScriptTimeLimit;
+constexpr auto kSiteTimeLimit = vestamar::test::kScriptTimeLimit;
 
 // A manager that answers parse, render and compare itself, and hands out
 // definition objects of the test's definitions.
@@ -104,7 +104,7 @@ std::string InlineScript(const std::string& text) { return "<script><![CDATA[" +
 class ScriptSiteTest : public ::testing::Test {
  protected:
   struct TimeLimit {
-    TimeLimit() { EXPECT_TRUE(platform::ScriptContext::setTimeLimit(kTestTimeLimit)); }
+    TimeLimit() { EXPECT_TRUE(platform::ScriptContext::setTimeLimit(kSiteTimeLimit)); }
   } limit_;
 
   ScriptSiteTest() {

@@ -20,6 +20,7 @@
 #include "support/diesel_template_types.h"
 #include "support/fake_file_manager.h"
 #include "support/recorded_assertions.h"
+#include "support/taken_text.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -30,18 +31,13 @@ using vestamar::test::RecordedAssertions;
 
 constexpr std::u16string_view kNull = u"(null)";
 
-std::u16string Take(char16_t* text) {
-  const WideStrArrayHolder holder(text);
-  return text == nullptr ? std::u16string(kNull) : std::u16string(holder.view());
-}
-
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+std::string DieselNarrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
 const std::string& SettingsOf(std::u16string_view name) {
   for (const auto& type : DieselTemplateTypes()) {
     if (type.name == name) return type.settings;
   }
-  throw std::logic_error("no fixture type " + Narrow(name));
+  throw std::logic_error("no fixture type " + DieselNarrow(name));
 }
 
 // An implementation initialised directly, as the manager would, from the
@@ -59,7 +55,7 @@ class StandaloneType {
   std::u16string render(const char16_t* reference) {
     char16_t* text = nullptr;
     EXPECT_EQ(impl.Render(reference, u"en", u"", &text), S_OK);
-    return Take(text);
+    return vestamar::test::TakeText(text, kNull);
   }
 
   CQelDataTypeStandardDieselParseRender impl;
@@ -86,15 +82,15 @@ class DieselTemplateTypeTest : public ::testing::Test {
   Parsed parse(const char16_t* type, const char16_t* input) {
     char16_t* reference = nullptr;
     Parsed parsed;
-    EXPECT_EQ(manager_.Parse(type, input, u"en", &reference, &parsed.score), S_OK) << Narrow(input);
-    parsed.reference = Take(reference);
+    EXPECT_EQ(manager_.Parse(type, input, u"en", &reference, &parsed.score), S_OK) << DieselNarrow(input);
+    parsed.reference = vestamar::test::TakeText(reference, kNull);
     return parsed;
   }
 
   std::u16string render(const char16_t* reference, const char16_t* language = u"en", const char16_t* style = u"") {
     char16_t* text = nullptr;
-    EXPECT_EQ(manager_.Render(reference, language, style, &text), S_OK) << Narrow(reference);
-    return Take(text);
+    EXPECT_EQ(manager_.Render(reference, language, style, &text), S_OK) << DieselNarrow(reference);
+    return vestamar::test::TakeText(text, kNull);
   }
 
   vestamar::test::TempHome home_;
@@ -126,9 +122,9 @@ TEST_F(DieselTemplateTypeTest, ParseKeepsTheBestMethodAndJoinsRanges) {
       {u"sub+abc", u"q", u"sub+abc.abc:q", 100},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Narrow(c.type) + " " + Narrow(c.input));
+    SCOPED_TRACE(DieselNarrow(c.type) + " " + DieselNarrow(c.input));
     const Parsed parsed = parse(c.type, c.input);
-    EXPECT_EQ(parsed.reference, c.reference) << Narrow(parsed.reference);
+    EXPECT_EQ(parsed.reference, c.reference) << DieselNarrow(parsed.reference);
     EXPECT_EQ(parsed.score, c.score);
   }
 }
@@ -159,7 +155,7 @@ TEST_F(DieselTemplateTypeTest, RenderShowsTheMarkedPartsAndRanges) {
       {u"norender.5", u"en", u"", u"norender.5"},     // empty output shows the reference
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Narrow(c.reference) + " " + Narrow(c.language) + " " + Narrow(c.style));
+    SCOPED_TRACE(DieselNarrow(c.reference) + " " + DieselNarrow(c.language) + " " + DieselNarrow(c.style));
     EXPECT_EQ(render(c.reference, c.language, c.style), c.text);
   }
 }
@@ -176,7 +172,7 @@ TEST_F(DieselTemplateTypeTest, MultiParseReadsCommaSeparatedPieces) {
       {u"3-4, 5", {u"num.3-4", kNull}, 50},  // pieces are not trimmed
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Narrow(c.input));
+    SCOPED_TRACE(DieselNarrow(c.input));
     uint32_t count = 0;
     char16_t** references = nullptr;
     int32_t score = -1;
@@ -194,7 +190,7 @@ TEST_F(DieselTemplateTypeTest, MultiRenderJoinsWithCommas) {
   const char16_t* const references[] = {u"verse.1.2", u"verse.3.4-3.9"};
   char16_t* text = nullptr;
   ASSERT_EQ(manager_.MultiRender(2, references, u"en", u"", &text), S_OK);
-  EXPECT_EQ(Take(text), u"1:2,3:4-9");
+  EXPECT_EQ(vestamar::test::TakeText(text, kNull), u"1:2,3:4-9");
 }
 
 TEST_F(DieselTemplateTypeTest, DieselErrorsInParseAndRenderReachTheManager) {
@@ -225,7 +221,7 @@ TEST_F(DieselTemplateTypeTest, CallerTextNeverRunsAMacro) {
       {u"num", u"(1)", kNull},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Narrow(c.type) + " " + Narrow(c.input));
+    SCOPED_TRACE(DieselNarrow(c.type) + " " + DieselNarrow(c.input));
     EXPECT_EQ(parse(c.type, c.input).reference, c.reference);
     // A redefined "if" would change every later parse.
     const Parsed after = parse(u"num", u"12");
@@ -250,7 +246,7 @@ TEST(DieselTemplateType, AMethodWithoutEndPairRunsEmptyAndIsReported) {
   char16_t* reference = nullptr;
   int32_t score = 0;
   ASSERT_EQ(type.impl.Parse(u"single", u"3-7", u"en", &reference, &score), S_OK);
-  EXPECT_EQ(Take(reference), u"single.3") << "the empty end attempt adds no range";
+  EXPECT_EQ(vestamar::test::TakeText(reference, kNull), u"single.3") << "the empty end attempt adds no range";
   EXPECT_EQ(score, 100);
   EXPECT_EQ(assertions.expressions(),
             std::vector<std::string>{"m_Scheme.GetParseEndMethod(nParseIndex, strTemplate, strMap)"});
@@ -308,7 +304,7 @@ TEST(DieselTemplateType, InitSucceedsOnceWithAnElementAndAMetadataOwner) {
   ASSERT_EQ(impl.Init(&dataType, &element), S_OK) << "the failures left it uninitialised";
   EXPECT_EQ(impl.Init(&dataType, &element), E_UNEXPECTED);
   ASSERT_EQ(impl.Parse(u"num", u"1", u"en", &reference, &score), S_OK);
-  EXPECT_EQ(Take(reference), u"num.1");
+  EXPECT_EQ(vestamar::test::TakeText(reference, kNull), u"num.1");
 
   void* answer = &impl;
   EXPECT_EQ(impl.QueryInterface(IID_IQelDataTypeCompare, &answer), E_NOINTERFACE);
@@ -328,7 +324,7 @@ TEST(DieselTemplateType, OneRequestSharesOneWorkBudget) {
   int32_t score = 0;
   for (int request = 0; request < 2; ++request) {  // each request starts afresh
     ASSERT_EQ(one.impl.Parse(u"c", u"a", u"en", &reference, &score), S_OK);
-    EXPECT_EQ(Take(reference), u"c.0");
+    EXPECT_EQ(vestamar::test::TakeText(reference, kNull), u"c.0");
     EXPECT_EQ(score, 50);
   }
   try {
@@ -371,7 +367,7 @@ TEST(DieselTemplateText, RangesKeepTheEndInFull) {
       {u"b.1.2", u"b", u"b.1.2"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DataTypeStockImpl::JoinRange(c.start, c.end).view(), c.joined) << Narrow(c.joined);
+    EXPECT_EQ(DataTypeStockImpl::JoinRange(c.start, c.end).view(), c.joined) << DieselNarrow(c.joined);
   }
 }
 

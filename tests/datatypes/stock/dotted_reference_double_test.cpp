@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+std::string DottedNarrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // Points, chapters, books and ranges of each kind, in and across units.
 const std::vector<std::u16string>& References() {
@@ -43,7 +43,7 @@ TEST(DottedReferenceDouble, RelatesAsTheStandardCompare) {
       std::uint32_t expected = 0xDEAD, answered = 0xDEAD;
       ASSERT_EQ(standard.Compare(left.c_str(), right.c_str(), 0xFFF, &expected), S_OK);
       ASSERT_EQ(manager.compare.Compare(left.c_str(), right.c_str(), 0xFFF, &answered), S_OK);
-      EXPECT_EQ(answered, expected) << Narrow(left) << " / " << Narrow(right);
+      EXPECT_EQ(answered, expected) << DottedNarrow(left) << " / " << DottedNarrow(right);
       ++compared;
     }
   }
@@ -66,8 +66,8 @@ TEST(DottedReferenceDouble, DeepReferencesRelateAsTheStandardCompare) {
       std::uint32_t expected = 0xDEAD, answered = 0xDEAD;
       ASSERT_EQ(standard.Compare(left.c_str(), right.c_str(), 0xFFF, &expected), S_OK);
       ASSERT_EQ(manager.compare.Compare(left.c_str(), right.c_str(), 0xFFF, &answered), S_OK);
-      EXPECT_NE(expected, 0u) << Narrow(left) << " / " << Narrow(right);
-      EXPECT_EQ(answered, expected) << Narrow(left) << " / " << Narrow(right);
+      EXPECT_NE(expected, 0u) << DottedNarrow(left) << " / " << DottedNarrow(right);
+      EXPECT_EQ(answered, expected) << DottedNarrow(left) << " / " << DottedNarrow(right);
     }
   }
 }
@@ -82,7 +82,7 @@ TEST(DottedReferenceDouble, MapsOfOneTypeRelateAcrossSubtypes) {
     const char16_t* right;
   } pairs[] = {{u"bible+kjv.1.1.3", u"bible.1.1"}, {u"bible.19.23", u"bible+lxx.19.23"}, {u"bible+kjv.2", u"bible.1-3"}};
   for (const auto& pair : pairs) {
-    SCOPED_TRACE(Narrow(pair.left) + " / " + Narrow(pair.right));
+    SCOPED_TRACE(DottedNarrow(pair.left) + " / " + DottedNarrow(pair.right));
     const auto withoutMap = [](std::u16string_view text) { return u"bible" + std::u16string(text.substr(text.find(u'.'))); };
     std::uint32_t within = 0;
     ASSERT_EQ(standard.Compare(withoutMap(pair.left).c_str(), withoutMap(pair.right).c_str(), 0xFFF, &within), S_OK);

@@ -12,20 +12,16 @@
 #include "core/xml/xml_dom.h"
 #include "datatypes/stock/string_data_type.h"
 #include "support/captured_log.h"
+#include "support/taken_text.h"
 
 namespace {
 
 using DataTypeStockImpl::CQelDataTypeNullImpl;
 using DataTypeStockImpl::CQelDataTypeStringImpl;
 
-constexpr uint32_t kAll = 0x1FFF;
+constexpr uint32_t kStringTypeAll = 0x1FFF;
 
-std::u16string Take(char16_t* text) {
-  const WideStrArrayHolder holder(text);
-  return text == nullptr ? u"(null)" : std::u16string(holder.view());
-}
-
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+std::string StringTypeNarrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // A string data type initialised from the children of its implementation
 // element.
@@ -45,17 +41,17 @@ class StringDataTypeTest : public ::testing::Test {
     int32_t score = 0;
     EXPECT_EQ(impl_.Parse(dataType, input, u"en", &reference, &score), S_OK);
     EXPECT_EQ(score, 50);
-    return Take(reference);
+    return vestamar::test::TakeText(reference, u"(null)");
   }
 
   std::u16string render(const char16_t* reference, const char16_t* language = u"en",
                         const char16_t* style = u"short") {
     char16_t* text = nullptr;
     EXPECT_EQ(impl_.Render(reference, language, style, &text), S_OK);
-    return Take(text);
+    return vestamar::test::TakeText(text, u"(null)");
   }
 
-  uint32_t compare(const char16_t* left, const char16_t* right, uint32_t mask = kAll) {
+  uint32_t compare(const char16_t* left, const char16_t* right, uint32_t mask = kStringTypeAll) {
     uint32_t relations = 0xDEAD;
     EXPECT_EQ(impl_.Compare(left, right, mask, &relations), S_OK);
     return relations;
@@ -85,7 +81,7 @@ TEST_F(StringDataTypeTest, ParseEncodesAndRenderGivesTheTextBack) {
       {u"", u"(null)"},
       {nullptr, u"(null)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(render(c.reference), c.rendering) << Narrow(c.rendering);
+  for (const auto& c : cases) EXPECT_EQ(render(c.reference), c.rendering) << StringTypeNarrow(c.rendering);
 }
 
 TEST_F(StringDataTypeTest, BlankInAnEncodedTextIsAStarAndLogged) {
@@ -130,12 +126,12 @@ TEST_F(StringDataTypeTest, MultiRenderJoinsWithTheDelimiter) {
   char16_t* text = nullptr;
   ASSERT_EQ(impl_.MultiRender(3, references, u"en", u"short", &text), S_OK);
   // The delimiter goes in before the reference that renders as nothing too.
-  EXPECT_EQ(Take(text), u"one; ; three");
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), u"one; ; three");
   ASSERT_EQ(impl_.MultiRender(2, references + 1, u"de", u"short", &text), S_OK);
-  EXPECT_EQ(Take(text), u"three") << "nothing accumulated yet, so no delimiter";
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), u"three") << "nothing accumulated yet, so no delimiter";
   // The XML layer trims an unpreserved delimiter.
   ASSERT_EQ(impl_.MultiRender(2, references, u"de", u"short", &text), S_OK);
-  EXPECT_EQ(Take(text), u"oneund");
+  EXPECT_EQ(vestamar::test::TakeText(text, u"(null)"), u"oneund");
   ASSERT_EQ(impl_.MultiRender(0, nullptr, u"en", u"short", &text), S_OK);
   EXPECT_EQ(text, nullptr);
 }
@@ -154,7 +150,7 @@ TEST_F(StringDataTypeTest, NullOutPointersFail) {
   int32_t score = 0;
   EXPECT_EQ(impl_.Parse(u"n", u"a", u"en", nullptr, &score), E_FAIL);
   EXPECT_EQ(impl_.Render(u"n.a", u"en", u"short", nullptr), E_FAIL);
-  EXPECT_EQ(impl_.Compare(u"n.a", u"n.a", kAll, nullptr), E_FAIL);
+  EXPECT_EQ(impl_.Compare(u"n.a", u"n.a", kStringTypeAll, nullptr), E_FAIL);
 }
 
 TEST(NullDataType, AcceptsEverythingAndProducesNothing) {
@@ -162,10 +158,10 @@ TEST(NullDataType, AcceptsEverythingAndProducesNothing) {
   for (const auto& relation : {u"equal", u"less-than", u"greater-than", u"left-in-right", u"right-in-left",
                                u"intersect", u"starts-before", u"starts-equal", u"starts-after", u"ends-before",
                                u"ends-equal", u"ends-after"}) {
-    EXPECT_EQ(impl.CompareEx(u"n.a", u"n.a", relation), S_FALSE) << Narrow(relation);
+    EXPECT_EQ(impl.CompareEx(u"n.a", u"n.a", relation), S_FALSE) << StringTypeNarrow(relation);
   }
   uint32_t relations = 5;
-  EXPECT_EQ(impl.Compare(u"n.a", u"n.a", kAll, &relations), S_OK);
+  EXPECT_EQ(impl.Compare(u"n.a", u"n.a", kStringTypeAll, &relations), S_OK);
   EXPECT_EQ(relations, 0u);
   char16_t stale[] = u"stale";
   char16_t* text = stale;

@@ -14,7 +14,7 @@ using XmlDom::XChar;
 
 const XChar* X(const char* text) { return reinterpret_cast<const XChar*>(text); }
 
-std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.begin(), text.end()); }
+std::string TemplateUtf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.begin(), text.end()); }
 
 unicode::ustring FromUtf8(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
 
@@ -105,7 +105,7 @@ TEST(QuoteXPathLiteralTest, PicksTheDelimiterTheTextDoesNotHold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Utf8(QuoteXPathLiteral(FromUtf8(c.text))), c.literal);
+    EXPECT_EQ(TemplateUtf8(QuoteXPathLiteral(FromUtf8(c.text))), c.literal);
   }
 }
 
@@ -124,7 +124,7 @@ TEST(QuoteXPathLiteralTest, SelectsExactlyTheElementWhoseAttributeHoldsTheText) 
   }
   for (size_t i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i]);
-    const std::string xpath = "/r/e[@v=" + Utf8(QuoteXPathLiteral(FromUtf8(values[i]))) + "]";
+    const std::string xpath = "/r/e[@v=" + TemplateUtf8(QuoteXPathLiteral(FromUtf8(values[i]))) + "]";
     XmlDom::XmlNodeList found = document.SelectNodes(X(xpath.c_str()));
     ASSERT_EQ(found.GetLength(), 1u) << xpath;
     const XmlDom::XmlElement element(found.NextNode());
@@ -143,7 +143,7 @@ TEST(XmlStringToTextTest, DecodesUtf8UpToTheFirstZero) {
   EXPECT_EQ(std::u16string(text.begin(), text.end()), expected);
 
   // An overlong 0 ends the text.
-  EXPECT_EQ(Utf8(XmlStringToText(XmlDom::XmlString("ab\xC0\x80" "cd"))), "ab");
+  EXPECT_EQ(TemplateUtf8(XmlStringToText(XmlDom::XmlString("ab\xC0\x80" "cd"))), "ab");
 }
 
 }  // namespace

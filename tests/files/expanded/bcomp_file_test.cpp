@@ -20,7 +20,7 @@ using vestamar::test::implode;
 using vestamar::test::writeBlockExpanded;
 using Source = input::MemFile<util::op::Noop>;
 
-std::vector<std::uint8_t> sample(std::size_t n) {
+std::vector<std::uint8_t> bcompSample(std::size_t n) {
   std::vector<std::uint8_t> v(n);
   for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>("picture bag "[i % 12] ^ (i / 300));
   return v;
@@ -38,7 +38,7 @@ using vestamar::test::CountingSource;
 TEST(BCompFile, ReadsTheContentOfEveryBlock) {
   for (std::size_t length : {1u, 511u, 512u, 513u, 2000u}) {
     SCOPED_TRACE(length);
-    const auto content = sample(length);
+    const auto content = bcompSample(length);
     const auto bytes = writeBlockExpanded(content, 512);
     Source source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
     input::BCompFile file(source);
@@ -51,7 +51,7 @@ TEST(BCompFile, ReadsTheContentOfEveryBlock) {
 }
 
 TEST(BCompFile, OneBlockHasTheLastBlockLengthAndExpandsOnce) {
-  const auto content = sample(300);
+  const auto content = bcompSample(300);
   const auto bytes = writeBlockExpanded(content, 4096);
   CountingSource source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   input::BCompFile file(source);
@@ -93,7 +93,7 @@ TEST(BCompFile, RefusesBadHeaders) {
 }
 
 TEST(BCompFile, BrokenBlocksAreExpansionErrors) {
-  const auto content = sample(1000);
+  const auto content = bcompSample(1000);
   // Block 1 expands to 100 bytes instead of 488.
   const auto block0 = implode(std::vector<std::uint8_t>(content.begin(), content.begin() + 512));
   const auto shortBlock = implode(std::vector<std::uint8_t>(content.begin(), content.begin() + 100));

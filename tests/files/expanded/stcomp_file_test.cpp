@@ -14,9 +14,9 @@
 namespace {
 
 using vestamar::test::StreamExpandedWriter;
-using Source = input::MemFile<util::op::Noop>;
+using StcompSource = input::MemFile<util::op::Noop>;
 
-std::vector<std::uint8_t> sample(std::size_t n, int seed = 0) {
+std::vector<std::uint8_t> stcompSample(std::size_t n, int seed = 0) {
   std::vector<std::uint8_t> v(n);
   for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>("language table "[(i + seed) % 15] + i / 700);
   return v;
@@ -36,20 +36,20 @@ std::vector<std::uint8_t> contentOf(input::File& file) {
 }
 
 TEST(StCompFile, SingleStoredLastRecord) {
-  const auto bytes = StreamExpandedWriter(4096).stored(sample(37)).build();
-  Source source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+  const auto bytes = StreamExpandedWriter(4096).stored(stcompSample(37)).build();
+  StcompSource source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   input::StCompFile file(source);
   EXPECT_EQ(file.length(), 37u);
-  EXPECT_EQ(contentOf(file), sample(37));
+  EXPECT_EQ(contentOf(file), stcompSample(37));
   EXPECT_TRUE(source.atEnd());
 }
 
 TEST(StCompFile, TwoImplodedRecordsMakeTwoBlocks) {
   // Very different compressed sizes, the same expanded size.
   const auto first = std::vector<std::uint8_t>(4096, 'a');
-  const auto second = sample(4096, 3);
+  const auto second = stcompSample(4096, 3);
   const auto bytes = StreamExpandedWriter(4096).imploded(first).imploded(second).build();
-  Source source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+  StcompSource source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   input::StCompFile file(source);
   EXPECT_EQ(file.length(), 8192u);
   EXPECT_EQ(contentOf(file), concat({first, second}));
@@ -58,9 +58,9 @@ TEST(StCompFile, TwoImplodedRecordsMakeTwoBlocks) {
 TEST(StCompFile, MixedRecordsAndContentBeyondTheFirstBuffer) {
   // Stored records longer than the block size and more than 16384 bytes in
   // all: the content grows as needed.
-  const auto a = sample(1000), b = sample(9000, 1), c = sample(9000, 2), d = sample(1000, 4);
+  const auto a = stcompSample(1000), b = stcompSample(9000, 1), c = stcompSample(9000, 2), d = stcompSample(1000, 4);
   const auto bytes = StreamExpandedWriter(1000).imploded(a).stored(b).stored(c).imploded(d).build();
-  Source source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+  StcompSource source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   input::StCompFile file(source);
   EXPECT_EQ(file.length(), 20000u);
   EXPECT_EQ(contentOf(file), concat({a, b, c, d}));
@@ -73,9 +73,10 @@ TEST(StCompFile, MixedRecordsAndContentBeyondTheFirstBuffer) {
 
 TEST(StCompFile, RefusesBadStreams) {
   using vestamar::test::implode;
-  const auto full = sample(512);
+  const auto full = stcompSample(512);
   const auto fullImploded = implode(full);
-  auto longRecord = StreamExpandedWriter(0x7FFF).stored(sample(0x7FFF)).stored(sample(0x7FFF)).stored(sample(2));
+  auto longRecord =
+      StreamExpandedWriter(0x7FFF).stored(stcompSample(0x7FFF)).stored(stcompSample(0x7FFF)).stored(stcompSample(2));
 
   struct Case {
     const char* name;
@@ -85,11 +86,12 @@ TEST(StCompFile, RefusesBadStreams) {
       {"version 2", StreamExpandedWriter(512, 2).stored(full).build(), 0},
       {"content past 65535 bytes", longRecord.build(), 0},
       {"imploded record shorter than the block size",
-       StreamExpandedWriter(512).raw(1, implode(sample(500))).build(), 2},
+       StreamExpandedWriter(512).raw(1, implode(stcompSample(500))).build(), 2},
       {"imploded record longer than the block size",
-       StreamExpandedWriter(512).raw(1, implode(sample(513))).build(), 1},
+       StreamExpandedWriter(512).raw(1, implode(stcompSample(513))).build(), 1},
       {"imploded record cut short",
-       StreamExpandedWriter(512).raw(1, std::vector<std::uint8_t>(fullImploded.begin(), fullImploded.begin() + 9))
+       StreamExpandedWriter(512)
+           .raw(1, std::vector<std::uint8_t>(fullImploded.begin(), fullImploded.begin() + 9))
            .stored(full)
            .build(),
        2},
@@ -97,7 +99,7 @@ TEST(StCompFile, RefusesBadStreams) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Source source(c.bytes.data(), static_cast<io::offset_t>(c.bytes.size()));
+    StcompSource source(c.bytes.data(), static_cast<io::offset_t>(c.bytes.size()));
     try {
       input::StCompFile file(source);
       ADD_FAILURE() << "expanded";
@@ -113,7 +115,7 @@ TEST(StCompFile, RefusesBadStreams) {
   // No last record: the source runs out.
   auto endless = StreamExpandedWriter(512).stored(full).build();
   endless[6] &= 0x7F;
-  Source source(endless.data(), static_cast<io::offset_t>(endless.size()));
+  StcompSource source(endless.data(), static_cast<io::offset_t>(endless.size()));
   EXPECT_THROW(input::StCompFile file(source), io::OverrunError);
 }
 

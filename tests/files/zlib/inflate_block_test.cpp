@@ -13,7 +13,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes sample(std::size_t n) {
+Bytes inflateSample(std::size_t n) {
   Bytes v(n);
   for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>("and the earth was without form "[i % 31] ^ (i / 509));
   return v;
@@ -52,7 +52,7 @@ int blockResult(input::BlockInflater& inflater, const Bytes& stream, std::size_t
 TEST(BlockInflater, AgreesWithZlibOnGoodAndCorruptBlocks) {
   input::BlockInflater inflater;
   for (std::size_t contentSize : {1u, 300u, 4096u, 70000u}) {
-    const Bytes content = sample(contentSize);
+    const Bytes content = inflateSample(contentSize);
     const Bytes good = compressed(content);
     struct Variant {
       std::string what;
@@ -89,7 +89,7 @@ TEST(BlockInflater, AgreesWithZlibOnGoodAndCorruptBlocks) {
 // Whichever inflater sees the damage (the reused one of a block file or the
 // one-shot call), the error carries zlib's code and one check text.
 TEST(BlockInflater, FailuresReportOneCheckText) {
-  const Bytes content = sample(4096);
+  const Bytes content = inflateSample(4096);
   const Bytes good = compressed(content);
   Bytes corrupt = good;
   corrupt[good.size() / 2] ^= 0xFF;

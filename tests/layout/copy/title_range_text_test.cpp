@@ -29,7 +29,9 @@ namespace {
 
 using ParaList = ArticleTextSource::ParaList;
 
-std::u16string Units(const CMLString& text) { return std::u16string(text.GetText().c_str(), text.GetText().size()); }
+std::u16string RangeUnits(const CMLString& text) {
+  return std::u16string(text.GetText().c_str(), text.GetText().size());
+}
 
 // The text without its language run markers.
 std::u16string Bare(const std::u16string& units) {
@@ -128,7 +130,7 @@ TEST_F(TitleRangeText, MatchesTheCopyOfTheSameRange) {
     const CArticle& article = *Cached(title(), c.article);
     const CParaList& list = c.list == ParaList::kHeader ? *article.GetHeaderParaList() : *article.GetBodyParaList();
     const std::u16string copied = CopyOf(list, c.from, c.to);
-    const std::u16string text = Units(out);
+    const std::u16string text = RangeUnits(out);
     EXPECT_EQ(text, copied);
     // Every run keeps its language markers; the text outside them is 1033.
     EXPECT_EQ(std::count(text.begin(), text.end(), languageruns::kRunStart),
@@ -146,7 +148,7 @@ TEST_F(TitleRangeText, MatchesTheCopyOfTheSameRange) {
   CMLString empty;
   empty.SetText(u"old", 1033);
   ASSERT_TRUE(GetArticleRangeText(&title(), 1, psalmHeader + thirdIndex, 0, &empty));
-  EXPECT_EQ(Units(empty), u"");
+  EXPECT_EQ(RangeUnits(empty), u"");
 }
 
 TEST_F(TitleRangeText, FailuresGiveFalseAndOneLogLine) {
@@ -156,7 +158,7 @@ TEST_F(TitleRangeText, FailuresGiveFalseAndOneLogLine) {
     CMLString out;
     out.SetText(u"kept", 1033);
     EXPECT_FALSE(GetArticleRangeText(&title(), article, 0, 10, &out));
-    EXPECT_EQ(Units(out), u"kept");
+    EXPECT_EQ(RangeUnits(out), u"kept");
     EXPECT_EQ(Lines(log.text()), 1u) << log.text();
   }
   CMLString out;
@@ -173,13 +175,13 @@ TEST_F(TitleRangeText, FailuresGiveFalseAndOneLogLine) {
   {
     vestamar::test::CapturedLog log(kLogError, vestamar::test::CapturedLog::StandardError::kSwallow);
     EXPECT_FALSE(GetArticleRangeText(damaged->object.get(), 1, 0, 10, &kept));
-    EXPECT_EQ(Units(kept), u"kept");
+    EXPECT_EQ(RangeUnits(kept), u"kept");
     EXPECT_EQ(Lines(log.text()), 1u) << log.text();
   }
   EXPECT_EQ(damaged->object->GetArticleCache().GetCount(), 0);
   // The title's good article still reads.
   ASSERT_TRUE(GetArticleRangeText(damaged->object.get(), 0, 0, 4, &kept));
-  EXPECT_EQ(Bare(Units(kept)), u"fine");
+  EXPECT_EQ(Bare(RangeUnits(kept)), u"fine");
 }
 
 TEST_F(TitleRangeText, LoadsAnArticleOnce) {
@@ -194,11 +196,11 @@ TEST_F(TitleRangeText, LoadsAnArticleOnce) {
   EXPECT_EQ(other.GetArticleCache().GetCount(), 1);
   EXPECT_EQ(Cached(other, 0), loaded);
   EXPECT_EQ(other.GetArticleCache().FindArticle(0)->useCount, 5) << "two calls, two looks of the test's";
-  EXPECT_EQ(Units(first), Units(second));
+  EXPECT_EQ(RangeUnits(first), RangeUnits(second));
 
   ASSERT_TRUE(GetArticleRangeText(&other, 1, 10, 30, &second));
   EXPECT_EQ(other.GetArticleCache().GetCount(), 2);
-  EXPECT_NE(Units(first), Units(second));
+  EXPECT_NE(RangeUnits(first), RangeUnits(second));
   // Each title keeps its own articles.
   EXPECT_EQ(title().GetArticleCache().GetCount(), 2);
   EXPECT_NE(Cached(title(), 0), loaded);

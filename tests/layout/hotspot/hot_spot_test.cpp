@@ -13,9 +13,9 @@ namespace {
 
 using vestamar::test::hotSpotRecord;
 using vestamar::test::HotSpotRecord;
-using Bytes = std::vector<std::uint8_t>;
+using HotSpotBytes = std::vector<std::uint8_t>;
 
-input::MemFile<util::op::Noop> FileOver(const Bytes& bytes) {
+input::MemFile<util::op::Noop> FileOver(const HotSpotBytes& bytes) {
   return input::MemFile<util::op::Noop>(bytes.data(), static_cast<io::offset_t>(bytes.size()));
 }
 
@@ -51,7 +51,7 @@ TEST(HotSpot, RecordsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes bytes = hotSpotRecord(c.record);
+    const HotSpotBytes bytes = hotSpotRecord(c.record);
     auto file = FileOver(bytes);
     const CHotSpot spot(file);
     EXPECT_EQ(c.rect, spot.GetRect());
@@ -64,9 +64,9 @@ TEST(HotSpot, RecordsRead) {
 }
 
 TEST(HotSpot, RecordsFollowEachOther) {
-  Bytes bytes = hotSpotRecord({0, 0, 1, 1, 1, "one"});
-  const Bytes second = hotSpotRecord({2, 2, 3, 3, 0x20, "", 0x9000});
-  const Bytes third = hotSpotRecord({4, 4, 5, 5, 0, "three"});
+  HotSpotBytes bytes = hotSpotRecord({0, 0, 1, 1, 1, "one"});
+  const HotSpotBytes second = hotSpotRecord({2, 2, 3, 3, 0x20, "", 0x9000});
+  const HotSpotBytes third = hotSpotRecord({4, 4, 5, 5, 0, "three"});
   bytes.insert(bytes.end(), second.begin(), second.end());
   bytes.insert(bytes.end(), third.begin(), third.end());
   auto file = FileOver(bytes);
@@ -82,17 +82,17 @@ TEST(HotSpot, RecordsFollowEachOther) {
 }
 
 TEST(HotSpot, EveryTruncationFailsCleanly) {
-  const Bytes whole = hotSpotRecord({1, 2, 3, 4, 5, "abcde"});
+  const HotSpotBytes whole = hotSpotRecord({1, 2, 3, 4, 5, "abcde"});
   for (std::size_t size = 0; size < whole.size(); ++size) {
     SCOPED_TRACE(size);
-    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+    const HotSpotBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
     auto file = FileOver(cut);
     EXPECT_THROW(CHotSpot spot(file), io::OverrunError);
   }
 }
 
 TEST(HotSpot, ALengthBeyondTheFileFailsBeforeReading) {
-  const Bytes bytes = hotSpotRecord({0, 0, 1, 1, 0, "abc", 0x7FFF});
+  const HotSpotBytes bytes = hotSpotRecord({0, 0, 1, 1, 0, "abc", 0x7FFF});
   auto file = FileOver(bytes);
   EXPECT_THROW(CHotSpot spot(file), io::OverrunError);
   EXPECT_EQ(12u, file.position());  // the refused text read moved nothing

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Utf8(const unicode::ustring& text) {
+std::string DublinUtf8(const unicode::ustring& text) {
   return UnicodeRangeToUTF8(std::u16string_view(text.c_str(), text.size()));
 }
 
@@ -31,7 +31,7 @@ std::vector<std::string> Types(const CTitle* title) {
   const std::size_t count = HvrUtil::GetDublinCoreTypes(title, types);
   EXPECT_EQ(count, types.size());
   std::vector<std::string> out;
-  for (const auto& type : types) out.push_back(Utf8(type));
+  for (const auto& type : types) out.push_back(DublinUtf8(type));
   return out;
 }
 
@@ -73,7 +73,7 @@ TEST(DublinCoreCategoriesTest, TypesAppendToWhatIsThereAndNullTitleAddsNothing) 
   EXPECT_EQ(types.size(), 1u);
   auto files = CategoryTitle(29, 1, u"");
   EXPECT_EQ(HvrUtil::GetDublinCoreTypes(files->object.get(), types), 2u);
-  EXPECT_EQ(Utf8(types[1]), "text.monograph.commentary.bible");
+  EXPECT_EQ(DublinUtf8(types[1]), "text.monograph.commentary.bible");
 }
 
 TEST(DublinCoreCategoriesTest, SubjectCategoryAndItsWarnings) {
@@ -98,7 +98,7 @@ TEST(DublinCoreCategoriesTest, SubjectCategoryAndItsWarnings) {
     SCOPED_TRACE(c.want);
     auto files = CategoryTitle(c.type, c.subtype, u"");
     vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
-    EXPECT_EQ(Utf8(HvrUtil::GetSubjectCategory(files->object.get())), c.want);
+    EXPECT_EQ(DublinUtf8(HvrUtil::GetSubjectCategory(files->object.get())), c.want);
     const std::string text = log.text();
     if (c.warning.empty()) {
       EXPECT_EQ(text.find("found"), std::string::npos) << text;
@@ -111,7 +111,7 @@ TEST(DublinCoreCategoriesTest, SubjectCategoryAndItsWarnings) {
 
 TEST(DublinCoreCategoriesTest, NoWarningWhenLoggingIsOffAndNullTitleIsEmpty) {
   vestamar::test::CapturedLog log(0);
-  EXPECT_EQ(Utf8(HvrUtil::SubjectCategoryMap::Instance().GetName(58, 0)), "");
+  EXPECT_EQ(DublinUtf8(HvrUtil::SubjectCategoryMap::Instance().GetName(58, 0)), "");
   EXPECT_EQ(log.text(), "");
   EXPECT_TRUE(HvrUtil::GetSubjectCategory(nullptr).empty());
 }
@@ -125,7 +125,7 @@ TEST(DublinCoreCategoriesTest, TableHoldsEverySubjectCategory) {
   for (std::uint32_t category : known) {
     EXPECT_FALSE(HvrUtil::SubjectCategoryMap::Instance().GetName(category, 0).empty()) << category;
   }
-  EXPECT_EQ(Utf8(HvrUtil::SubjectCategoryMap::Instance().GetName(35, 0)), "Hermeneuitics");
+  EXPECT_EQ(DublinUtf8(HvrUtil::SubjectCategoryMap::Instance().GetName(35, 0)), "Hermeneuitics");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::string HeaderText(const std::string& xml, const std::string& tag) {
   return match[1].str();
 }
 
-std::vector<unicode::ustring> Names(std::initializer_list<const char16_t*> names) {
+std::vector<unicode::ustring> BuilderNames(std::initializer_list<const char16_t*> names) {
   std::vector<unicode::ustring> out;
   for (const char16_t* name : names) out.emplace_back(name);
   return out;
@@ -60,18 +60,18 @@ TEST(ResourceDocumentBuilderTest, DataTypesAndActiveDataTypes) {
     bool topicIndex;
   };
   const Case cases[] = {
-      {Names({u"bible+x", u"bible", u"text+topics", u"strongs"}),
+      {BuilderNames({u"bible+x", u"bible", u"text+topics", u"strongs"}),
        "<active-data-types><active-data-type name=\"bible+x\" default=\"yes\"/><active-data-type/>"
        "<active-data-type name=\"topic+topics\"/><active-data-type name=\"strongs\"/>",
        "bible bible+x strongs text+topics topic topic+topics ", true},
-      {Names({u"text", u"text2"}),
-       "<active-data-types><active-data-type name=\"topic+topics\" default=\"yes\"/>",
-       "text text2 topic topic+topics ", true},
+      {BuilderNames({u"text", u"text2"}),
+       "<active-data-types><active-data-type name=\"topic+topics\" default=\"yes\"/>", "text text2 topic topic+topics ",
+       true},
       // Not Bible-first: "bible" is an active data type of its own.
-      {Names({u"bible", u"strongs"}),
+      {BuilderNames({u"bible", u"strongs"}),
        "<active-data-types><active-data-type name=\"bible\" default=\"yes\"/><active-data-type name=\"strongs\"/>",
        "bible strongs ", false},
-      {Names({}), "", "", false},
+      {BuilderNames({}), "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dataTypes);
@@ -90,7 +90,7 @@ TEST(ResourceDocumentBuilderTest, DataTypesAndActiveDataTypes) {
 }
 
 TEST(ResourceDocumentBuilderTest, TopicDataTypesAreNotWordLinkAndRelateByThree) {
-  const auto names = Names({u"bible+x", u"bible", u"text+topics"});
+  const auto names = BuilderNames({u"bible+x", u"bible", u"text+topics"});
   const std::string xml = Build(BuiltTitle{}, &names);
   EXPECT_NE(xml.find("<data-type name=\"bible\" subtypes=\"yes\" wordlink=\"yes\""), std::string::npos) << xml;
   EXPECT_NE(xml.find("<data-type name=\"topic\" wordlink=\"no\" relation=\"many-to-many\""), std::string::npos);

@@ -24,13 +24,13 @@ std::string Rgba(unsigned red, unsigned green, unsigned blue) {
   return text;
 }
 
-std::string Fill(int x, int y, int width, int height, const std::string& color) {
+std::string ShadingFill(int x, int y, int width, int height, const std::string& color) {
   return "drawRectangle {" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
          std::to_string(height) + "} withBrush " + color;
 }
 
-const std::string kWhite = Rgba(255, 255, 255);
-const std::string kBlack = Rgba(0, 0, 0);
+const std::string kShadingWhite = Rgba(255, 255, 255);
+const std::string kShadingBlack = Rgba(0, 0, 0);
 
 class FillShadingTest : public ::testing::Test {
  protected:
@@ -54,14 +54,15 @@ TEST_F(FillShadingTest, ClearShadingIsTransparentOnlyWithTheFlag) {
 
   FillShading({kShadingClear, -1, -1}, dc, 10, 20, 30, 40, 0);
   // Colours set, the rectangle filled, the colours put back in reverse order.
-  EXPECT_EQ((Calls{"setBkColor " + kWhite, "setTextColor " + kBlack, Fill(10, 20, 20, 20, kWhite),
-                   "setTextColor " + kBlack, "setBkColor " + kWhite}),
-            view.calls());
+  EXPECT_EQ(
+      (Calls{"setBkColor " + kShadingWhite, "setTextColor " + kShadingBlack, ShadingFill(10, 20, 20, 20, kShadingWhite),
+             "setTextColor " + kShadingBlack, "setBkColor " + kShadingWhite}),
+      view.calls());
 
   view.clearCalls();
   // A background of its own is drawn whatever the flag says.
   FillShading({kShadingClear, -1, 0x00FF00}, dc, 0, 0, 5, 5, kShadingTransparentBackground);
-  EXPECT_EQ(Calls{Fill(0, 0, 5, 5, Rgba(0, 255, 0))}, fills());
+  EXPECT_EQ(Calls{ShadingFill(0, 0, 5, 5, Rgba(0, 255, 0))}, fills());
 }
 
 TEST_F(FillShadingTest, PatternsChooseTheirBrush) {
@@ -72,14 +73,14 @@ TEST_F(FillShadingTest, PatternsChooseTheirBrush) {
   };
   const Case cases[] = {
       // 255 + (0 - 255) × 5000 / 10000, the quotient truncated toward zero.
-      {"half tint black on white", {5000, 0, 0xFFFFFF}, {Fill(1, 2, 3, 4, Rgba(128, 128, 128))}},
-      {"tint of the defaults", {5000, -1, -1}, {Fill(1, 2, 3, 4, Rgba(128, 128, 128))}},
-      {"tint red over blue", {2500, 0x0000FF, 0xFF0000}, {Fill(1, 2, 3, 4, Rgba(63, 0, 192))}},
-      {"thinnest tint", {1, 0, 0xFFFFFF}, {Fill(1, 2, 3, 4, Rgba(255, 255, 255))}},
-      {"fullest tint", {9999, 0, 0xFFFFFF}, {Fill(1, 2, 3, 4, Rgba(1, 1, 1))}},
-      {"solid default foreground", {kShadingSolid, -1, 0x123456}, {Fill(1, 2, 3, 4, kBlack)}},
-      {"solid foreground", {kShadingSolid, 0x0080FF, -1}, {Fill(1, 2, 3, 4, Rgba(255, 128, 0))}},
-      {"last hatch", {11005, 0x0080FF, -1}, {Fill(1, 2, 3, 4, Rgba(255, 128, 0))}},
+      {"half tint black on white", {5000, 0, 0xFFFFFF}, {ShadingFill(1, 2, 3, 4, Rgba(128, 128, 128))}},
+      {"tint of the defaults", {5000, -1, -1}, {ShadingFill(1, 2, 3, 4, Rgba(128, 128, 128))}},
+      {"tint red over blue", {2500, 0x0000FF, 0xFF0000}, {ShadingFill(1, 2, 3, 4, Rgba(63, 0, 192))}},
+      {"thinnest tint", {1, 0, 0xFFFFFF}, {ShadingFill(1, 2, 3, 4, Rgba(255, 255, 255))}},
+      {"fullest tint", {9999, 0, 0xFFFFFF}, {ShadingFill(1, 2, 3, 4, Rgba(1, 1, 1))}},
+      {"solid default foreground", {kShadingSolid, -1, 0x123456}, {ShadingFill(1, 2, 3, 4, kShadingBlack)}},
+      {"solid foreground", {kShadingSolid, 0x0080FF, -1}, {ShadingFill(1, 2, 3, 4, Rgba(255, 128, 0))}},
+      {"last hatch", {11005, 0x0080FF, -1}, {ShadingFill(1, 2, 3, 4, Rgba(255, 128, 0))}},
       {"between solid and hatches", {10001, 0, 0}, {}},
       {"after the hatches", {11006, 0, 0}, {}},
       {"after the gradients", {12004, 0, 0}, {}},
@@ -100,7 +101,7 @@ TEST_F(FillShadingTest, HatchesFillSolidWithTheirDebugLine) {
   view.clearCalls();
   FillShading({kShadingSolid, 0x0000FF, -1}, dc, 0, 0, 10, 10, kShadingTransparentBackground);
   EXPECT_EQ(fills(), hatch);
-  EXPECT_EQ((Calls{Fill(0, 0, 10, 10, Rgba(255, 0, 0))}), hatch);
+  EXPECT_EQ((Calls{ShadingFill(0, 0, 10, 10, Rgba(255, 0, 0))}), hatch);
   const std::string text = log.text();
   const std::size_t line = text.find("Need to implement!");
   ASSERT_NE(std::string::npos, line) << text;
@@ -118,9 +119,9 @@ std::string BandColor(int i) {
 TEST_F(FillShadingTest, GradientTopDownFillsThirtyTwoBandsFromTheBackground) {
   FillShading({12000, -1, -1}, dc, 5, 0, 25, 64, kShadingTransparentBackground);
   Calls expected;
-  for (int i = 1; i <= 32; ++i) expected.push_back(Fill(5, 2 * (i - 1), 20, 2, BandColor(i)));
+  for (int i = 1; i <= 32; ++i) expected.push_back(ShadingFill(5, 2 * (i - 1), 20, 2, BandColor(i)));
   EXPECT_EQ(expected, fills());
-  EXPECT_EQ(Fill(5, 0, 20, 2, kWhite), fills().front());
+  EXPECT_EQ(ShadingFill(5, 0, 20, 2, kShadingWhite), fills().front());
 }
 
 TEST_F(FillShadingTest, GradientsRunInTheirDirections) {
@@ -131,10 +132,10 @@ TEST_F(FillShadingTest, GradientsRunInTheirDirections) {
   };
   // 64 by 96 at (0, 0): bands of 2 across or 3 down.
   const Case cases[] = {
-      {12000, Fill(0, 0, 64, 3, BandColor(1)), Fill(0, 93, 64, 3, BandColor(32))},
-      {12001, Fill(0, 0, 2, 96, BandColor(1)), Fill(62, 0, 2, 96, BandColor(32))},
-      {12002, Fill(0, 93, 64, 3, BandColor(1)), Fill(0, 0, 64, 3, BandColor(32))},
-      {12003, Fill(62, 0, 2, 96, BandColor(1)), Fill(0, 0, 2, 96, BandColor(32))},
+      {12000, ShadingFill(0, 0, 64, 3, BandColor(1)), ShadingFill(0, 93, 64, 3, BandColor(32))},
+      {12001, ShadingFill(0, 0, 2, 96, BandColor(1)), ShadingFill(62, 0, 2, 96, BandColor(32))},
+      {12002, ShadingFill(0, 93, 64, 3, BandColor(1)), ShadingFill(0, 0, 64, 3, BandColor(32))},
+      {12003, ShadingFill(62, 0, 2, 96, BandColor(1)), ShadingFill(0, 0, 2, 96, BandColor(32))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);

@@ -20,10 +20,30 @@
 
 namespace {
 
-using namespace vestamar::test;
-using title_testing::TitleFiles;
 using title_testing::TextArticle;
+using title_testing::TitleFiles;
 using title_testing::TitleWith;
+using vestamar::test::AnchorSpec;
+using vestamar::test::articleRecord;
+using vestamar::test::ArticleSpec;
+using vestamar::test::bookIndexFile;
+using vestamar::test::BookIndexSpec;
+using vestamar::test::CapturedLog;
+using vestamar::test::ContextIndexSpec;
+using vestamar::test::InterlinearFields;
+using vestamar::test::InterlinearLineFields;
+using vestamar::test::LemmaFontFields;
+using vestamar::test::paragraphEntry;
+using vestamar::test::ParagraphSpec;
+using vestamar::test::ParaListSpec;
+using vestamar::test::TempHome;
+using vestamar::test::TitleArticleFields;
+using vestamar::test::TitleDataFields;
+using vestamar::test::titleFile;
+using vestamar::test::TitleFileBytes;
+using vestamar::test::TitleFileSpec;
+using vestamar::test::TitleVersionFields;
+using vestamar::test::WordLinkFields;
 
 class TitleOpenTest : public ::testing::Test {
  protected:

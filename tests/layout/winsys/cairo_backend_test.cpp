@@ -41,11 +41,11 @@ using platform::CairoDevice;
 using platform::CairoHostView;
 using platform::ViewRect;
 
-const fs::path kData = VESTAMAR_TEST_DATA_DIR;
+const fs::path kBackendData = VESTAMAR_TEST_DATA_DIR;
 
 CairoDevice::Settings TestFonts() {
   CairoDevice::Settings settings;
-  settings.fontConfigFile = kData / "fonts" / "fonts.conf";
+  settings.fontConfigFile = kBackendData / "fonts" / "fonts.conf";
   return settings;
 }
 

@@ -18,7 +18,7 @@ namespace {
 using platform::FontRequest;
 using Lookup = platform::FontRequest::Lookup;
 
-FontDescription Describe(const char* face, int height, int weight, bool italic) {
+FontDescription DescribeFont(const char* face, int height, int weight, bool italic) {
   return MakeFontDescription(face, height, weight, italic);
 }
 
@@ -44,7 +44,7 @@ TEST_F(GdiTest, FontDescriptionChoosesSizeWeightAndItalic) {
     SCOPED_TRACE(testing::Message() << c.height << "/" << c.weight);
     device.fontRequests.clear();
     CFont font;
-    const FontDescription d = Describe("Helvetica", c.height, c.weight, c.italic);
+    const FontDescription d = DescribeFont("Helvetica", c.height, c.weight, c.italic);
     EXPECT_TRUE(font.CreateFontIndirect(&d));
     ASSERT_EQ(1u, device.fontRequests.size());
     const FontRequest& request = device.fontRequests[0];
@@ -76,7 +76,7 @@ TEST_F(GdiTest, UnknownFacesFallBackByNameThenToTheFallbackFace) {
     SCOPED_TRACE(c.face);
     device.fontRequests.clear();
     CFont font;
-    const FontDescription d = Describe(c.face, 12, 400, false);
+    const FontDescription d = DescribeFont(c.face, 12, 400, false);
     EXPECT_TRUE(font.CreateFontIndirect(&d));
     std::vector<Lookup> asked;
     for (const FontRequest& r : device.fontRequests) asked.push_back(r.lookup);
@@ -87,7 +87,7 @@ TEST_F(GdiTest, UnknownFacesFallBackByNameThenToTheFallbackFace) {
 }
 
 TEST_F(GdiTest, FaceNameReadsNoFurtherThanItsField) {
-  FontDescription d = Describe("", 12, 400, false);
+  FontDescription d = DescribeFont("", 12, 400, false);
   std::memset(d.faceName, 'A', sizeof d.faceName);  // no terminator
   d.pitchAndFamily = 0;
   CFont font;
@@ -98,7 +98,7 @@ TEST_F(GdiTest, FaceNameReadsNoFurtherThanItsField) {
 
 TEST_F(GdiTest, UnderlineAndStrikeOutOnlyLog) {
   vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
-  FontDescription d = Describe("Gentium", 12, 400, false);
+  FontDescription d = DescribeFont("Gentium", 12, 400, false);
   d.underline = 1;
   d.strikeOut = 1;
   CFont font;

@@ -20,7 +20,7 @@ using KardoRes::CKardoResourceContentsImpl;
 
 constexpr ContentsEntry kRoot{kContentsEntryKind, -1};
 
-ContentsEntry Entry(std::int32_t index) { return ContentsEntry{kContentsEntryKind, index}; }
+ContentsEntry LibraryEntry(std::int32_t index) { return ContentsEntry{kContentsEntryKind, index}; }
 
 TEST(LibraryContents, AnswersItsInterfacesOnly) {
   CKardoResourceContentsImpl table;
@@ -47,7 +47,7 @@ TEST(LibraryContents, MadeByItsProgIdItHasNoTitle) {
   ContentsEntry list[4];
   std::uint32_t count = 0;
   EXPECT_EQ(table->GetChildren(kRoot, 4, list, &count), E_FAIL);
-  EXPECT_EQ(table->GetParents(Entry(0), 4, list, &count), E_FAIL);
+  EXPECT_EQ(table->GetParents(LibraryEntry(0), 4, list, &count), E_FAIL);
   EXPECT_EQ(table->GetEntryFromPosition(u"HVR-AOL:0.0.0", 0, &entry), E_FAIL);
   EXPECT_EQ(entry.index, -1);
   ContentsEntryInfo info;
@@ -71,29 +71,29 @@ class LibraryContentsOverOutline : public ::testing::Test {
 TEST_F(LibraryContentsOverOutline, ChecksItsArguments) {
   ContentsEntry list[4];
   std::uint32_t count = 0;
-  EXPECT_EQ(table_.GetChildren(Entry(1), 0, list, &count), E_FAIL);
-  EXPECT_EQ(table_.GetChildren(Entry(1), 4, nullptr, &count), E_FAIL);
-  EXPECT_EQ(table_.GetChildren(Entry(1), 4, list, nullptr), E_FAIL);
-  EXPECT_EQ(table_.GetParents(Entry(2), 4, nullptr, &count), E_FAIL);
-  EXPECT_EQ(table_.GetParents(Entry(2), 4, list, nullptr), E_FAIL);
+  EXPECT_EQ(table_.GetChildren(LibraryEntry(1), 0, list, &count), E_FAIL);
+  EXPECT_EQ(table_.GetChildren(LibraryEntry(1), 4, nullptr, &count), E_FAIL);
+  EXPECT_EQ(table_.GetChildren(LibraryEntry(1), 4, list, nullptr), E_FAIL);
+  EXPECT_EQ(table_.GetParents(LibraryEntry(2), 4, nullptr, &count), E_FAIL);
+  EXPECT_EQ(table_.GetParents(LibraryEntry(2), 4, list, nullptr), E_FAIL);
   ContentsEntryInfo info;
   EXPECT_EQ(table_.GetEntryInfo(0, &kRoot, 0, kContentsInfoChildCount, &info), E_FAIL);
   EXPECT_EQ(table_.GetEntryInfo(1, nullptr, 0, kContentsInfoChildCount, &info), E_FAIL);
   EXPECT_EQ(table_.GetEntryInfo(1, &kRoot, 0, kContentsInfoChildCount, nullptr), E_FAIL);
   EXPECT_EQ(table_.GetEntryFromPosition(u"HVR-AOL:1.0.0", 0, nullptr), E_FAIL);
   // A header past the index is an error of the look-up, not a crash.
-  const ContentsEntry outside = Entry(1000);
+  const ContentsEntry outside = LibraryEntry(1000);
   EXPECT_EQ(table_.GetEntryInfo(1, &outside, 0, kContentsInfoDepth, &info), E_FAIL);
 }
 
 TEST_F(LibraryContentsOverOutline, ParentsWithNoRoomTouchNothing) {
   ContentsEntry list[1] = {{9, 9}};
   std::uint32_t count = 9;
-  EXPECT_EQ(table_.GetParents(Entry(2), 0, list, &count), S_OK);
+  EXPECT_EQ(table_.GetParents(LibraryEntry(2), 0, list, &count), S_OK);
   EXPECT_EQ(count, 9u);
   EXPECT_EQ(list[0].kind, 9);
   EXPECT_EQ(list[0].index, 9);
-  EXPECT_EQ(table_.GetParents(Entry(2), 0, nullptr, nullptr), S_OK);
+  EXPECT_EQ(table_.GetParents(LibraryEntry(2), 0, nullptr, nullptr), S_OK);
   // The root: an empty chain, its first record's kind cleared.
   EXPECT_EQ(table_.GetParents(kRoot, 1, list, &count), S_OK);
   EXPECT_EQ(count, 0u);
@@ -106,18 +106,18 @@ TEST_F(LibraryContentsOverOutline, EntriesOutsideTheRangeAnswerOne) {
   for (std::int32_t outside : {0, 4, 1000, -5}) {
     SCOPED_TRACE(outside);
     count = 0;
-    EXPECT_EQ(table_.GetChildren(Entry(outside), 4, list, &count), S_FALSE);
+    EXPECT_EQ(table_.GetChildren(LibraryEntry(outside), 4, list, &count), S_FALSE);
     EXPECT_EQ(count, 0u);
     count = 7;
-    EXPECT_EQ(table_.GetParents(Entry(outside), 4, list, &count), S_FALSE);
+    EXPECT_EQ(table_.GetParents(LibraryEntry(outside), 4, list, &count), S_FALSE);
     EXPECT_EQ(count, 0u);
   }
   // The range's own ends are walked.
   count = 0;
-  EXPECT_EQ(table_.GetChildren(Entry(1), 4, list, &count), S_OK);
+  EXPECT_EQ(table_.GetChildren(LibraryEntry(1), 4, list, &count), S_OK);
   EXPECT_EQ(count, 2u);
   count = 0;
-  EXPECT_EQ(table_.GetParents(Entry(3), 4, list, &count), S_OK);
+  EXPECT_EQ(table_.GetParents(LibraryEntry(3), 4, list, &count), S_OK);
   ASSERT_EQ(count, 2u);
   EXPECT_EQ(list[0].index, 1);
   EXPECT_EQ(list[1].index, -1);
@@ -126,10 +126,10 @@ TEST_F(LibraryContentsOverOutline, EntriesOutsideTheRangeAnswerOne) {
 TEST_F(LibraryContentsOverOutline, AFullListTakesNoMoreChildren) {
   ContentsEntry list[2] = {{9, 9}, {9, 9}};
   std::uint32_t count = 2;
-  EXPECT_EQ(table_.GetChildren(Entry(1), 2, list, &count), S_OK);
+  EXPECT_EQ(table_.GetChildren(LibraryEntry(1), 2, list, &count), S_OK);
   EXPECT_EQ(count, 2u);
   count = 5;
-  EXPECT_EQ(table_.GetChildren(Entry(1), 2, list, &count), S_OK);
+  EXPECT_EQ(table_.GetChildren(LibraryEntry(1), 2, list, &count), S_OK);
   EXPECT_EQ(count, 5u);
   EXPECT_EQ(list[1].index, 9);
 }
@@ -144,7 +144,7 @@ TEST_F(LibraryContentsOverOutline, AnUnresolvablePositionAnswersOneWithTheRoot) 
 }
 
 TEST_F(LibraryContentsOverOutline, FillsEveryRecordOfTheList) {
-  const ContentsEntry entries[] = {kRoot, Entry(1), Entry(3)};
+  const ContentsEntry entries[] = {kRoot, LibraryEntry(1), LibraryEntry(3)};
   ContentsEntryInfo infos[3];
   ASSERT_EQ(table_.GetEntryInfo(3, entries, 0, kContentsInfoDepth | kContentsInfoChildCount, infos), S_OK);
   EXPECT_EQ(infos[0].childCount, 1);

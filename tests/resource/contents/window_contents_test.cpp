@@ -15,7 +15,7 @@
 namespace resource::testing {
 namespace {
 
-std::u16string Str(const unicode::ustring& s) { return std::u16string(s.view()); }
+std::u16string ContentsStr(const unicode::ustring& s) { return std::u16string(s.view()); }
 
 TEST(WindowContents, EmptyUntilATitleIsSet) {
   WindowContents table;
@@ -135,8 +135,8 @@ TEST(WindowContents, PlainLabelsLoseTheirLanguageTags) {
   for (char c : std::string("de")) plane14::AppendTagCharacter(tagged, static_cast<unsigned char>(c));
   tagged.append(u"Wort");
   plane14::AppendCancelTag(tagged);
-  EXPECT_EQ(Str(WindowContents::GetPlainLabel(tagged.c_str())), u"Wort");
-  EXPECT_EQ(Str(WindowContents::GetPlainLabel(u"plain")), u"plain");
+  EXPECT_EQ(ContentsStr(WindowContents::GetPlainLabel(tagged.c_str())), u"Wort");
+  EXPECT_EQ(ContentsStr(WindowContents::GetPlainLabel(u"plain")), u"plain");
   EXPECT_TRUE(WindowContents::GetPlainLabel(nullptr).empty());
   EXPECT_TRUE(WindowContents::GetPlainLabel(u"").empty());
 }
@@ -151,7 +151,7 @@ TEST(WindowContents, LabelsCarryLanguageTags) {
   ContentsEntryInfo info;
   table.GetEntryInfo(entries, kContentsInfoLabel, std::span<ContentsEntryInfo>(&info, 1));
   EXPECT_EQ(info.label.view().substr(0, 2), (std::u16string{kTagHigh, kLanguageTagLow}));
-  EXPECT_EQ(Str(WindowContents::GetPlainLabel(info.label.c_str())), u"Intro");
+  EXPECT_EQ(ContentsStr(WindowContents::GetPlainLabel(info.label.c_str())), u"Intro");
 }
 
 TEST(WindowContents, ContentsPositionsParseAgainstTheTitle) {

@@ -23,7 +23,9 @@ class PlainEfsResource final : public Component<PlainEfsResource, IQelResource, 
                                public CEfsResource {};
 using vestamar::test::TempHome;
 
-std::string Narrow(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()); }
+std::string EfsNarrow(const unicode::ustring& text) {
+  return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size());
+}
 unicode::ustring Widen(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
 
 std::string MetadataWith(const std::string& rootAttributes, const std::string& inner, const std::string& searchIndex) {
@@ -54,13 +56,13 @@ TEST_F(EfsResourceTest, OpensAndAnswersItsMetadata) {
       "<search-index name=\"content.idx\" version=\"3\"/>"));
   PlainEfsResource resource;
   ASSERT_EQ(resource.Open(write(writer).c_str()), 0);
-  EXPECT_EQ(Narrow(resource.GetTitleText()), "King James Version");
-  EXPECT_EQ(Narrow(resource.GetSortTitleText()), "KJV Bible");
-  EXPECT_EQ(Narrow(resource.GetResourceIDText()), "LLS:KJV");
-  EXPECT_EQ(Narrow(resource.GetRootAttributeText(u"version")), "2008-04-01T12:00:00Z");
-  EXPECT_EQ(Narrow(resource.GetRootAttributeText(u"name")), "KJV");
-  EXPECT_EQ(Narrow(resource.GetRootAttributeText(u"creator")), "Vestamar");
-  EXPECT_EQ(Narrow(resource.GetRootAttributeText(u"owner")), "VM");
+  EXPECT_EQ(EfsNarrow(resource.GetTitleText()), "King James Version");
+  EXPECT_EQ(EfsNarrow(resource.GetSortTitleText()), "KJV Bible");
+  EXPECT_EQ(EfsNarrow(resource.GetResourceIDText()), "LLS:KJV");
+  EXPECT_EQ(EfsNarrow(resource.GetRootAttributeText(u"version")), "2008-04-01T12:00:00Z");
+  EXPECT_EQ(EfsNarrow(resource.GetRootAttributeText(u"name")), "KJV");
+  EXPECT_EQ(EfsNarrow(resource.GetRootAttributeText(u"creator")), "Vestamar");
+  EXPECT_EQ(EfsNarrow(resource.GetRootAttributeText(u"owner")), "VM");
   EXPECT_EQ(resource.searchIndexVersion(), 3);
   EXPECT_FALSE(resource.metadataElement().IsNull());
   ASSERT_NE(resource.contentEntry(), nullptr);
@@ -88,7 +90,7 @@ TEST_F(EfsResourceTest, SortTitleFallsBackToTheTitle) {
                                   "<search-index name=\"content.idx\"/>"));
   PlainEfsResource resource;
   ASSERT_EQ(resource.Open(write(writer).c_str()), 0);
-  EXPECT_EQ(Narrow(resource.GetSortTitleText()), "Matthew Henry");
+  EXPECT_EQ(EfsNarrow(resource.GetSortTitleText()), "Matthew Henry");
 }
 
 TEST_F(EfsResourceTest, PathsBeyondAsciiOpen) {

@@ -7,7 +7,7 @@
 namespace ResUtil {
 namespace {
 
-std::u16string Str(const unicode::ustring& s) { return std::u16string(s.view()); }
+std::u16string NameStr(const unicode::ustring& s) { return std::u16string(s.view()); }
 
 TEST(DataTypeNames, NameTests) {
   struct Case {
@@ -52,29 +52,29 @@ TEST(DataTypeNames, NameTests) {
 }
 
 TEST(DataTypeNames, MakeTopicName) {
-  EXPECT_EQ(Str(MakeTopicName(u"")), u"topic");
-  EXPECT_EQ(Str(MakeTopicName(nullptr)), u"topic");
-  EXPECT_EQ(Str(MakeTopicName(u"en")), u"topic+en");
+  EXPECT_EQ(NameStr(MakeTopicName(u"")), u"topic");
+  EXPECT_EQ(NameStr(MakeTopicName(nullptr)), u"topic");
+  EXPECT_EQ(NameStr(MakeTopicName(u"en")), u"topic+en");
 }
 
 TEST(DataTypeNames, JoinAndSplitReferences) {
-  EXPECT_EQ(Str(JoinReference(u"bible", u"")), u"bible.");
-  EXPECT_EQ(Str(JoinReference(u"bible", u"1.2.3")), u"bible.1.2.3");
+  EXPECT_EQ(NameStr(JoinReference(u"bible", u"")), u"bible.");
+  EXPECT_EQ(NameStr(JoinReference(u"bible", u"1.2.3")), u"bible.1.2.3");
 
   unicode::ustring name(u"old");
   unicode::ustring value(u"kept");
   SplitReference(u"bible", name, &value);
-  EXPECT_EQ(Str(name), u"bible");
-  EXPECT_EQ(Str(value), u"kept");
+  EXPECT_EQ(NameStr(name), u"bible");
+  EXPECT_EQ(NameStr(value), u"kept");
   SplitReference(u"bible.1.2.3", name, &value);
-  EXPECT_EQ(Str(name), u"bible");
-  EXPECT_EQ(Str(value), u"1.2.3");
+  EXPECT_EQ(NameStr(name), u"bible");
+  EXPECT_EQ(NameStr(value), u"1.2.3");
   SplitReference(u"bible.", name, &value);
-  EXPECT_EQ(Str(value), u"");
+  EXPECT_EQ(NameStr(value), u"");
   SplitReference(u"topic+en.Holy_Spirit", name, nullptr);
-  EXPECT_EQ(Str(name), u"topic+en");
+  EXPECT_EQ(NameStr(name), u"topic+en");
   SplitReference(nullptr, name, &value);
-  EXPECT_EQ(Str(name), u"");
+  EXPECT_EQ(NameStr(name), u"");
 }
 
 TEST(DataTypeNames, LanguageOfANameOrReference) {
@@ -84,7 +84,7 @@ TEST(DataTypeNames, LanguageOfANameOrReference) {
   };
   for (const Case& c : {Case{u"strongs+h.1234", u"h"}, Case{u"topic+en.x+y", u"en"}, Case{u"topic+en", u"en"},
                         Case{u"topic.x+y", u""}, Case{u"bible", u""}, Case{u"a+b+c", u"b+c"}, Case{nullptr, u""}}) {
-    EXPECT_EQ(Str(GetDataTypeLanguage(c.text)), c.language);
+    EXPECT_EQ(NameStr(GetDataTypeLanguage(c.text)), c.language);
   }
 }
 
@@ -95,10 +95,10 @@ TEST(DataTypeNames, EscapingBothWays) {
   };
   for (const Case& c :
        {Case{u"a b_c\\d", u"a_b\\_c\\\\d"}, Case{u"", u""}, Case{u"  ", u"__"}, Case{u"\\_", u"\\\\\\_"}}) {
-    EXPECT_EQ(Str(EscapeSpecialCharacters(c.text)), c.escaped);
+    EXPECT_EQ(NameStr(EscapeSpecialCharacters(c.text)), c.escaped);
     unicode::ustring back;
     UnescapeSpecialCharacters(c.escaped, back);
-    EXPECT_EQ(Str(back), c.text);
+    EXPECT_EQ(NameStr(back), c.text);
   }
 }
 
@@ -111,7 +111,7 @@ TEST(DataTypeNames, UnescapingKeepsWhatNoEscapeExplains) {
   for (const Case& c : {Case{u"x\\y", u"x\\y"}, Case{u"a b", u"a b"}, Case{u"end\\", u"end\\"}}) {
     unicode::ustring out(u">");
     UnescapeSpecialCharacters(c.escaped, out);
-    EXPECT_EQ(Str(out), u">" + std::u16string(c.text));
+    EXPECT_EQ(NameStr(out), u">" + std::u16string(c.text));
   }
 }
 

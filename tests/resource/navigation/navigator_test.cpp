@@ -23,7 +23,7 @@ refs::CExtScr Scr(const std::string& text) {
   return reference;
 }
 
-std::vector<std::string> Texts(const SchemeList& list) {
+std::vector<std::string> NavigatorTexts(const SchemeList& list) {
   std::vector<std::string> texts;
   for (const KardoRes::SchemeEntry& entry : list) texts.push_back(entry.reference.ToString());
   return texts;
@@ -44,7 +44,7 @@ class NavigatorTest : public ::testing::Test {
 TEST_F(NavigatorTest, ArticleReferencesRunFromFirstToLastEndingOnePast) {
   SchemeList list;
   ASSERT_TRUE(navigator_.GetArticleReferences(1, Scr("bible"), list, false));
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{John(3, 14), John(3, 15), John(3, 16), John(3, 17)}));
+  EXPECT_EQ(NavigatorTexts(list), (std::vector<std::string>{John(3, 14), John(3, 15), John(3, 16), John(3, 17)}));
   for (std::size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(list[i].startArticle, 1);
     EXPECT_EQ(list[i].startOffset, static_cast<std::int32_t>(10 * i));
@@ -56,7 +56,7 @@ TEST_F(NavigatorTest, ArticleReferencesRunFromFirstToLastEndingOnePast) {
   EXPECT_TRUE(list.empty());
 
   ASSERT_TRUE(navigator_.GetArticleReferences(1, Scr("tstb"), list, false));
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{"tstb.1.1", "tstb.1.2"}));
+  EXPECT_EQ(NavigatorTexts(list), (std::vector<std::string>{"tstb.1.1", "tstb.1.2"}));
   EXPECT_EQ(list[1].endOffset, 10);
   EXPECT_FALSE(navigator_.GetArticleReferences(1, Scr("loeb"), list, false));
 }
@@ -308,7 +308,7 @@ TEST_F(NavigatorTest, ListsOnlySchemesTheNameMapsAccept) {
   CReferenceNavigator navigator(&title);
   SchemeList list;
   ASSERT_EQ(navigator.ListReferenceSchemes(list), 2);
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{"bible", "tstb"}));
+  EXPECT_EQ(NavigatorTexts(list), (std::vector<std::string>{"bible", "tstb"}));
 
   std::vector<KardoRes::DataTypeEntry> types;
   ASSERT_EQ(navigator.ListDataTypes(types), 2);

@@ -51,8 +51,8 @@ TopicListContent TopicList(std::u16string name, TopicArticles topics, std::uint1
   return list;
 }
 
-struct TopicFile : OpenedTopicIndex {
-  explicit TopicFile(const TopicIndexContent& content) : OpenedTopicIndex(content, 100) { EXPECT_TRUE(opened); }
+struct OpenedTopicFile : OpenedTopicIndex {
+  explicit OpenedTopicFile(const TopicIndexContent& content) : OpenedTopicIndex(content, 100) { EXPECT_TRUE(opened); }
 };
 
 XmlDom::XmlDocument Metadata(const std::string& indexes) {
@@ -99,13 +99,13 @@ TopicIndexContent Topics(std::uint16_t version = 3) {
   return content;
 }
 
-std::string Narrow(const unicode::ustring& text) { return readableText(text.c_str()); }
+std::string TopicNarrow(const unicode::ustring& text) { return readableText(text.c_str()); }
 std::vector<std::string> Narrowed(const std::vector<unicode::ustring>& texts) {
   std::vector<std::string> out;
-  for (const auto& text : texts) out.push_back(Narrow(text));
+  for (const auto& text : texts) out.push_back(TopicNarrow(text));
   return out;
 }
-unicode::ustring Wide(const std::u16string& text) {
+unicode::ustring TopicWide(const std::u16string& text) {
   return unicode::ustring(text.data(), static_cast<unicode::ustring::size_type>(text.size()));
 }
 
@@ -115,7 +115,7 @@ bool PreferredTitle(void* data, const CArticleOffsetRange& range, unicode::ustri
   const auto found = titles.find(range.StartArticle());
   if (found == titles.end()) return false;
   text = unicode::ustring(u"\U000E0001\U000E0065\U000E006E");
-  text.append(Wide(found->second));
+  text.append(TopicWide(found->second));
   return true;
 }
 
@@ -127,7 +127,7 @@ struct TopicResource {
     types.SetPreferredTextCallback(&PreferredTitle, &titles);
   }
   EnglishDefaultLocale locale;
-  TopicFile file;
+  OpenedTopicFile file;
   XmlDom::XmlDocument metadata;
   std::map<std::uint32_t, std::u16string> titles{{1, u"SARAH"}, {9, u"Moses the lawgiver"}, {7, u"Sarah"}};
   CStockDataTypes types{[]() -> IQelDataTypeManager* { return nullptr; }};
@@ -150,12 +150,12 @@ TEST(StockTopics, NamesListsAndLanguages) {
       {u"text+de", false},  // declared only by an index without a name or of another type
       {u"text+es", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(types.HasDataType(c.name), c.present) << Narrow(c.name);
+  for (const Case& c : cases) EXPECT_EQ(types.HasDataType(c.name), c.present) << TopicNarrow(c.name);
 
   // A second topic index, with metadata of its own, changes nothing.
   TopicIndexContent other;
   other.lists = {TopicList(u"de", {{u"Zion", {1}}}, 3)};
-  TopicFile second(other);
+  OpenedTopicFile second(other);
   const XmlDom::XmlDocument metadata = Metadata(R"(<index type="topic" name="de"><language name="fr"/></index>)");
   types.SetTopicIndex(second.index(), &metadata);
   EXPECT_FALSE(types.HasDataType(u"topic+de"));
@@ -189,7 +189,7 @@ TEST(StockTopics, TopicsOfAnArticle) {
       {{99, 0, 99, 1}, u"topic+en", 0, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << Narrow(c.name) << " at article " << c.range.StartArticle());
+    SCOPED_TRACE(testing::Message() << TopicNarrow(c.name) << " at article " << c.range.StartArticle());
     std::vector<unicode::ustring> texts{u"old"};
     EXPECT_EQ(types.FindReferences(c.range, c.name, false, &texts), c.count);
     EXPECT_EQ(Narrowed(texts), c.texts);
@@ -239,7 +239,7 @@ TEST(StockTopics, LooksTopicsUpLooserStepByStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << readableText(c.text.c_str()) << " at least " << c.minimum);
     std::vector<CResolvedReference> entries;
-    EXPECT_EQ(types.ResolveReferenceText(Wide(c.text), c.minimum, &entries), c.confidence);
+    EXPECT_EQ(types.ResolveReferenceText(TopicWide(c.text), c.minimum, &entries), c.confidence);
     std::vector<std::u16string> texts;
     for (const auto& entry : entries) texts.emplace_back(entry.text.view());
     EXPECT_EQ(texts, c.entryTexts);
@@ -290,11 +290,11 @@ TEST(StockTopics, HebrewKeysTryTheirVariants) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<CResolvedReference> entries;
-    EXPECT_EQ(types.ResolveReferenceText(Wide(u"topic+he." + c.key), 0, &entries), c.confidence);
+    EXPECT_EQ(types.ResolveReferenceText(TopicWide(u"topic+he." + c.key), 0, &entries), c.confidence);
     ASSERT_EQ(entries.size(), 1u);
     ASSERT_EQ(entries[0].ranges.size(), 1u);
     EXPECT_EQ(entries[0].ranges[0].StartArticle(), c.article);
-    EXPECT_EQ(types.ResolveReferenceText(Wide(u"topic+he." + c.key), c.confidence + 1, nullptr), 0);
+    EXPECT_EQ(types.ResolveReferenceText(TopicWide(u"topic+he." + c.key), c.confidence + 1, nullptr), 0);
   }
 }
 
@@ -312,7 +312,8 @@ TEST(StockTopics, TestsTopicTextsByThresholds) {
       {u"topic+en.", 0},
       {u"", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(resource.types.TestReference(Wide(c.text)), c.result) << readableText(c.text.c_str());
+  for (const Case& c : cases)
+    EXPECT_EQ(resource.types.TestReference(TopicWide(c.text)), c.result) << readableText(c.text.c_str());
 }
 
 // Units 2a and 2a + 1 make article a + 1; article 0 holds none.

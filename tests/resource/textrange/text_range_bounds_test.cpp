@@ -9,7 +9,7 @@ namespace {
 using KardoRes::CKardoResourceTextRange;
 using Endpoint = KardoRes::CKardoResourceTextRangeEndpoint;
 
-Endpoint At(std::int32_t linear, std::uint32_t article, std::int32_t offset) {
+Endpoint BoundsAt(std::int32_t linear, std::uint32_t article, std::int32_t offset) {
   Endpoint endpoint;
   endpoint.m_nLinear = linear;
   endpoint.m_nArticle = article;
@@ -26,10 +26,10 @@ TEST(TextRangeBounds, StoredPositionsReadBackAsTheyAre) {
     std::int32_t endPosition;
   };
   const Case cases[] = {
-      {"one place", At(40, 2, 5), At(40, 2, 5), 40, 40},
-      {"across articles", At(12, 0, 12), At(90, 3, 1), 12, 90},
+      {"one place", BoundsAt(40, 2, 5), BoundsAt(40, 2, 5), 40, 40},
+      {"across articles", BoundsAt(12, 0, 12), BoundsAt(90, 3, 1), 12, 90},
       // Linear values that disagree with their article and offset.
-      {"not recomputed", At(7, 9, 300), At(3, 1, 0), 7, 3},
+      {"not recomputed", BoundsAt(7, 9, 300), BoundsAt(3, 1, 0), 7, 3},
       {"unset", Endpoint{}, Endpoint{}, -1, -1},
   };
   for (const Case& c : cases) {
@@ -47,8 +47,8 @@ TEST(TextRangeBounds, StoredPositionsReadBackAsTheyAre) {
 
 TEST(TextRangeBounds, CitationAnswersFailureAndLeavesTheTextAlone) {
   CKardoResourceTextRange range;
-  range.SetStartEndpoint(At(4, 0, 4));
-  range.SetEndEndpoint(At(9, 0, 9));
+  range.SetStartEndpoint(BoundsAt(4, 0, 4));
+  range.SetEndEndpoint(BoundsAt(9, 0, 9));
   for (const char16_t* style : {u"footnote", u"", u"bibliography"}) {
     unicode::ustring citation(u"kept");
     EXPECT_EQ(range.GetCitation(style, citation), static_cast<HRESULT>(0x80000008u));

@@ -35,7 +35,7 @@ struct TextOut {
 };
 
 template <class Call>
-TextOut AskText(Call&& call) {
+TextOut RangeAskText(Call&& call) {
   WideStrArrayHolder held;
   TextOut out;
   out.result = call(held.receive());
@@ -52,7 +52,7 @@ struct ListOut {
 };
 
 template <class Call>
-ListOut AskList(Call&& call) {
+ListOut RangeAskList(Call&& call) {
   WideStrListHolder held;
   ListOut out;
   out.result = call(held.countSlot(), held.textsSlot());
@@ -107,11 +107,13 @@ class TextRangeInterfaces : public ::testing::Test {
   }
 
   TextOut Text(IUnknown* range, const char16_t* format = u"plain") {
-    return AskText([&](char16_t** out) { return Face<IQelResourceTextRangeText>()->GetText(range, format, 0, out); });
+    return RangeAskText(
+        [&](char16_t** out) { return Face<IQelResourceTextRangeText>()->GetText(range, format, 0, out); });
   }
 
   TextOut Position(IUnknown* range) {
-    return AskText([&](char16_t** out) { return Face<IQelResourceTextRangeConvert>()->ToPosition(range, 0, out); });
+    return RangeAskText(
+        [&](char16_t** out) { return Face<IQelResourceTextRangeConvert>()->ToPosition(range, 0, out); });
   }
 
   // A range of the same title whose resource gives another identifier.
@@ -353,7 +355,7 @@ TEST_F(TextRangeInterfaces, SavedFormsLoadBackAsTheSameRange) {
 
   for (const bool hints : {false, true}) {
     SCOPED_TRACE(hints ? "with hints" : "short");
-    const TextOut saved = AskText([&](char16_t** out) {
+    const TextOut saved = RangeAskText([&](char16_t** out) {
       return hints ? persist->SaveWithHints(range.get(), 0, out) : persist->Save(range.get(), 0, out);
     });
     ASSERT_EQ(saved.result, S_OK);
@@ -368,7 +370,7 @@ TEST_F(TextRangeInterfaces, SavedFormsLoadBackAsTheSameRange) {
 
     // The short form comes back as the full form of the same place; the
     // full form is current already and gives an empty text.
-    const TextOut updated = AskText([&](char16_t** out) { return persist->Update(wide.c_str(), out); });
+    const TextOut updated = RangeAskText([&](char16_t** out) { return persist->Update(wide.c_str(), out); });
     EXPECT_EQ(updated.result, S_OK);
     EXPECT_FALSE(updated.null);
     if (hints) {
@@ -397,11 +399,11 @@ TEST_F(TextRangeInterfaces, ReferencesOfARange) {
   ASSERT_NE(verse, nullptr);
 
   const TextOut reference =
-      AskText([&](char16_t** out) { return convert->ToReference(verse.get(), u"bible", 0, out); });
+      RangeAskText([&](char16_t** out) { return convert->ToReference(verse.get(), u"bible", 0, out); });
   EXPECT_EQ(reference.result, S_OK);
   EXPECT_NE(reference.text.find("64.3.16"), std::string::npos) << reference.text;
   const TextOut none =
-      AskText([&](char16_t** out) { return convert->ToReference(verse.get(), u"no-such-type", 0, out); });
+      RangeAskText([&](char16_t** out) { return convert->ToReference(verse.get(), u"no-such-type", 0, out); });
   EXPECT_EQ(none.result, S_FALSE);
   EXPECT_TRUE(none.null);
 
@@ -409,13 +411,13 @@ TEST_F(TextRangeInterfaces, ReferencesOfARange) {
   Owned two = Reference(u"bible.64.3.16");
   Owned next = Reference(u"bible.64.3.17");
   ASSERT_EQ(Face<IQelResourceTextRangeRelative>()->SetEndPoint(two.get(), next.get(), kTextRangeSetEndFromEnd), S_OK);
-  ListOut list = AskList([&](std::uint32_t* count, char16_t*** out) {
+  ListOut list = RangeAskList([&](std::uint32_t* count, char16_t*** out) {
     return convert->ToReferences(two.get(), u"bible", 10, 0, count, out);
   });
   EXPECT_EQ(list.result, S_OK);
   ASSERT_EQ(list.texts.size(), 2u);
   EXPECT_NE(list.texts[1].find("64.3.17"), std::string::npos) << list.texts[1];
-  list = AskList([&](std::uint32_t* count, char16_t*** out) {
+  list = RangeAskList([&](std::uint32_t* count, char16_t*** out) {
     return convert->ToReferences(two.get(), u"no-such-type", 10, 0, count, out);
   });
   EXPECT_EQ(list.result, S_FALSE);
@@ -423,7 +425,8 @@ TEST_F(TextRangeInterfaces, ReferencesOfARange) {
 
   // All references of a range are the names of the data types that have a
   // reference in it, not the references themselves.
-  list = AskList([&](std::uint32_t* count, char16_t*** out) { return convert->ToAllReferences(two.get(), 0, count, out); });
+  list = RangeAskList(
+      [&](std::uint32_t* count, char16_t*** out) { return convert->ToAllReferences(two.get(), 0, count, out); });
   EXPECT_EQ(list.result, S_OK);
   EXPECT_EQ(list.texts, (std::vector<std::string>{"bible"}));
 
@@ -462,14 +465,14 @@ TEST_F(TextRangeInterfaces, CopiesSearchesFieldsAndSearchArticles) {
                                               0, &moved);
   EXPECT_NE(Positions(duplicate.get()), Positions(verse.get())) << "the copy moves alone";
 
-  const ListOut hits = AskList([&](std::uint32_t* count, char16_t*** out) {
+  const ListOut hits = RangeAskList([&](std::uint32_t* count, char16_t*** out) {
     return Face<IQelResourceTextRangeSearch>()->Search(u"loved", u"match=exact", 0, count, out);
   });
   EXPECT_EQ(hits.result, S_OK);
   EXPECT_TRUE(hits.null) << "the resource's query search finds nothing here";
 
   const TextOut fields =
-      AskText([&](char16_t** out) { return Face<IQelResourceTextRangeFields>()->GetFields(verse.get(), 0, out); });
+      RangeAskText([&](char16_t** out) { return Face<IQelResourceTextRangeFields>()->GetFields(verse.get(), 0, out); });
   EXPECT_EQ(fields.result, S_OK);
   EXPECT_FALSE(fields.null);
 

@@ -24,7 +24,7 @@ namespace {
 
 using Endpoint = KardoRes::CKardoResourceTextRangeEndpoint;
 
-UnitTitleLayout ThreeArticles() {
+UnitTitleLayout ThreeArticleLayout() {
   UnitTitleLayout layout;
   layout.articles = {{{u"Chapter one"}, {u"In the beginning God", u"created the heaven."}},
                    {{u"Chapter two"}, {u"And the earth"}},
@@ -55,7 +55,7 @@ class RangeMoveTest : public ::testing::Test {
   }
 
   FakeTextRangeResource resource_;
-  UnitTitle title_{ThreeArticles()};
+  UnitTitle title_{ThreeArticleLayout()};
 };
 
 TEST_F(RangeMoveTest, TheFixtureLaysOutAsDescribed) {
@@ -299,7 +299,7 @@ TEST_F(RangeMoveTest, PositionCodesOfCharactersWordsSentencesAndArticles) {
 // Contents entries: titled main headers at the start of each article and
 // one more inside article 0, at offset 20.
 UnitTitleLayout WithInnerHeader(std::optional<std::uint16_t> category) {
-  UnitTitleLayout layout = ThreeArticles();
+  UnitTitleLayout layout = ThreeArticleLayout();
   layout.category = category;
   auto header = [](std::int32_t article, std::int32_t offset) {
     vestamar::test::ArticleHdrSpec hdr;

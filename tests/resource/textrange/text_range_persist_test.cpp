@@ -78,21 +78,21 @@ struct Edited {
   std::unique_ptr<CKardoResourceTextRange> range;
 };
 
-std::u16string U(const unicode::ustring& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string PersistedUnits(const unicode::ustring& text) { return std::u16string(text.begin(), text.end()); }
 
 TEST(TextRangeSave, ShortFormWritesOnlyWhatIsSet) {
   Edited e(Edition(), kVersion1);
   ASSERT_TRUE(e.made.opened);
   e.range->SetStart(12);
   e.range->SetEnd(19);
-  EXPECT_EQ(u"|pos=HVR-AOL:0.12.7|id=HVR:Sample", U(e.range->Save(CKardoResourceTextRange::kSaveShort)));
+  EXPECT_EQ(u"|pos=HVR-AOL:0.12.7|id=HVR:Sample", PersistedUnits(e.range->Save(CKardoResourceTextRange::kSaveShort)));
 
   e.range->SetPopupFlag(true);
   e.range->SetViewFlag(true);
   e.range->SetStart(12, 3);
   e.range->SetEnd(19, -7);
   EXPECT_EQ(u"|pos=HVR-AOL:0.12.7|popup=yes|id=HVR:Sample|view=yes|startex=3|endex=-7",
-            U(e.range->Save(CKardoResourceTextRange::kSaveShort)));
+            PersistedUnits(e.range->Save(CKardoResourceTextRange::kSaveShort)));
 }
 
 TEST(TextRangeSave, FullFormHasVersionAndUniqueHintsAroundBothEnds) {
@@ -101,18 +101,18 @@ TEST(TextRangeSave, FullFormHasVersionAndUniqueHintsAroundBothEnds) {
   NameValueMap map;
   ParseNameValuePairs(map, e.range->Save(CKardoResourceTextRange::kSaveFull));
   std::vector<std::u16string> names;
-  for (const auto& pair : map) names.push_back(U(pair.first));
+  for (const auto& pair : map) names.push_back(PersistedUnits(pair.first));
   // The text begins with "|": an empty first item.
   EXPECT_EQ((std::vector<std::u16string>{u"", u"pos", u"id", u"version", u"start-article-length", u"end-article-length",
                                          u"start-hint", u"start-hint-length", u"end-hint", u"end-hint-length"}),
             names);
-  EXPECT_EQ(u"2004-05-17T13:05:00Z", U(LookupNameValue(map, u"version")));
+  EXPECT_EQ(u"2004-05-17T13:05:00Z", PersistedUnits(LookupNameValue(map, u"version")));
   // The start hint: 10 units before the start make it unique, then 10 after.
-  EXPECT_EQ(u"beginning God create", U(LookupNameValue(map, u"start-hint")));
-  EXPECT_EQ(u"10", U(LookupNameValue(map, u"start-hint-length")));
+  EXPECT_EQ(u"beginning God create", PersistedUnits(LookupNameValue(map, u"start-hint")));
+  EXPECT_EQ(u"10", PersistedUnits(LookupNameValue(map, u"start-hint-length")));
   // "God created" ends before " the heaven": 10 after, then 10 back.
-  EXPECT_EQ(u"od created the heave", U(LookupNameValue(map, u"end-hint")));
-  EXPECT_EQ(u"10", U(LookupNameValue(map, u"end-hint-length")));
+  EXPECT_EQ(u"od created the heave", PersistedUnits(LookupNameValue(map, u"end-hint")));
+  EXPECT_EQ(u"10", PersistedUnits(LookupNameValue(map, u"end-hint-length")));
   EXPECT_EQ(LookupNameValue(map, u"start-article-length"), LookupNameValue(map, u"end-article-length"));
 }
 
@@ -141,7 +141,8 @@ TEST(TextRangeHint, GrowsUntilUniqueThenOnceTheOtherWay) {
     const std::u16string text(c.text);
     const unicode::ustring hint =
         CKardoResourceTextRange::ExtractHint(text, c.offset, steps, c.forward, c.lower, c.upper);
-    EXPECT_EQ(std::u16string(c.hint), U(hint)) << std::string(text.begin(), text.end()) << " at " << c.offset;
+    EXPECT_EQ(std::u16string(c.hint), PersistedUnits(hint))
+        << std::string(text.begin(), text.end()) << " at " << c.offset;
     EXPECT_EQ(c.grown, steps) << std::string(text.begin(), text.end()) << " at " << c.offset;
   }
 }
@@ -190,7 +191,7 @@ TEST(TextRangeRestore, RawOffsetsComeBack) {
   EXPECT_EQ(14, e.range->GetStart().m_nRawOffset);
   EXPECT_EQ(-3, e.range->GetEnd().m_nRawOffset);
   EXPECT_EQ(u"|pos=HVR-AOL:0.12.7|id=HVR:Sample|startex=14|endex=-3",
-            U(e.range->Save(CKardoResourceTextRange::kSaveShort)));
+            PersistedUnits(e.range->Save(CKardoResourceTextRange::kSaveShort)));
 }
 
 // A form saved against the first edition restored in the second.
@@ -328,7 +329,7 @@ TEST(TextRangeUpdate, CurrentFormsGiveNothingOlderOnesTheirHistory) {
   ParseNameValuePairs(updated, t.v2.range->UpdatePersisted(t.saved));
   NameValueMap old;
   ParseNameValuePairs(old, t.saved);
-  EXPECT_EQ(u"2006-01-02T03:04:05Z", U(LookupNameValue(updated, u"version")));
+  EXPECT_EQ(u"2006-01-02T03:04:05Z", PersistedUnits(LookupNameValue(updated, u"version")));
   EXPECT_EQ(LookupNameValue(old, u"pos"), LookupNameValue(updated, u"hint-pos"));
   EXPECT_EQ(LookupNameValue(old, u"version"), LookupNameValue(updated, u"hint-version"));
   // The new position is the restored one, and it reads back directly.
@@ -337,7 +338,7 @@ TEST(TextRangeUpdate, CurrentFormsGiveNothingOlderOnesTheirHistory) {
   EXPECT_EQ(u"darkness", check.Selected());
   // The last pair names stay last, in order.
   std::vector<std::u16string> names;
-  for (const auto& pair : updated) names.push_back(U(pair.first));
+  for (const auto& pair : updated) names.push_back(PersistedUnits(pair.first));
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ(u"hint-pos", names[names.size() - 2]);
   EXPECT_EQ(u"hint-version", names.back());
@@ -371,7 +372,7 @@ TEST(TextRangeUpdate, FormsWithoutAVersionBecomeFullForms) {
   const unicode::ustring updated = e.range->UpdatePersisted(u"|pos=HVR-AOL:0.12.7|id=HVR:Sample|view=yes");
   NameValueMap map;
   ParseNameValuePairs(map, updated);
-  EXPECT_EQ(u"HVR-AOL:0.12.7", U(LookupNameValue(map, u"pos")));
+  EXPECT_EQ(u"HVR-AOL:0.12.7", PersistedUnits(LookupNameValue(map, u"pos")));
   EXPECT_TRUE(UStringMapContains(map, u"start-hint"));
   EXPECT_FALSE(UStringMapContains(map, u"view"));
   EXPECT_TRUE(e.range->UpdatePersisted(u"|pos=HVR-AOL:0.12.7|id=HVR:Other").empty());

@@ -26,7 +26,7 @@ using text_range_testing::FakeReferenceResource;
 using text_range_testing::RangeTitle;
 using Places = KardoRes::ITextRangeReferenceSource::Places;
 
-std::vector<std::string> Texts(const std::vector<unicode::ustring>& list) {
+std::vector<std::string> ReferenceTexts(const std::vector<unicode::ustring>& list) {
   std::vector<std::string> out;
   for (const unicode::ustring& text : list) out.emplace_back(text.begin(), text.end());
   return out;
@@ -67,7 +67,7 @@ class References : public ::testing::Test {
     std::vector<unicode::ustring> list;
     const std::uint32_t count = range->GetReferences(name, maximum, list, single);
     EXPECT_EQ(list.size(), count);
-    return Texts(list);
+    return ReferenceTexts(list);
   }
 
   RangeTitle made;
@@ -122,7 +122,7 @@ TEST_F(References, StockReferencesAreCutToTheMaximum) {
   stocked.SetEnd(50);
   std::vector<unicode::ustring> list;
   EXPECT_EQ(1u, stocked.GetReferences(u"x", 1, list, false));
-  EXPECT_EQ((std::vector<std::string>{"x.1"}), Texts(list));
+  EXPECT_EQ((std::vector<std::string>{"x.1"}), ReferenceTexts(list));
   list.clear();
   EXPECT_EQ(0u, stocked.GetReferences(u"", 5, list, false));
   EXPECT_EQ((std::vector<std::string>{"stock x"}), stock.asked);
@@ -152,10 +152,11 @@ TEST_F(References, AllReferencesOfTheSchemesTheRangeOverlaps) {
   std::vector<unicode::ustring> list;
   Set(0, 50);
   EXPECT_EQ(1u, range->GetAllReferences(list));
-  EXPECT_EQ((std::vector<std::string>{"bible"}), Texts(list));
+  EXPECT_EQ((std::vector<std::string>{"bible"}), ReferenceTexts(list));
   list.clear();
   Set(100, 119);
-  EXPECT_EQ((std::vector<std::string>{"bible", "bible+synodal"}), (range->GetAllReferences(list), Texts(list)));
+  EXPECT_EQ((std::vector<std::string>{"bible", "bible+synodal"}),
+            (range->GetAllReferences(list), ReferenceTexts(list)));
 }
 
 TEST_F(References, SchemeRecordsByName) {
@@ -254,7 +255,7 @@ TEST_F(References, RunSearchGivesThePositionsOfItsHits) {
   // Were the search to give hits: one inside an article, one across two.
   resource.searchHits = {SearchUtil::CArticleOffsetRange(1, 2, 1, 5), SearchUtil::CArticleOffsetRange(0, 30, 1, 4)};
   EXPECT_EQ(S_OK, KardoRes::RunSearch(resource, made.title(), u"love", u"", 0, positions));
-  EXPECT_EQ((std::vector<std::string>{"HVR-AOL:1.2.3", "HVR-AOL:0.30.14"}), Texts(positions));
+  EXPECT_EQ((std::vector<std::string>{"HVR-AOL:1.2.3", "HVR-AOL:0.30.14"}), ReferenceTexts(positions));
 }
 
 }  // namespace

@@ -25,17 +25,17 @@ using langtest::Record;
 using vestamar::test::ByteWriter;
 using vestamar::test::FontMapFields;
 using vestamar::test::TranslationTableFields;
-using Memory = input::MemFile<util::op::Noop>;
+using LStringMemory = input::MemFile<util::op::Noop>;
 
-constexpr int kEnglish = 1033;
-constexpr int kGreek = 0x0408;
-constexpr int kGreekDialect = 0x0808;  // in Greek's dialect group
-constexpr int kHebrew = 0x040D;        // right to left
-constexpr int kThai = 0x041E;          // character set 0x0E
-constexpr int kCyrillic = 0x0419;      // character set 0x04
-constexpr int kHindi = 0x0439;         // left to right with its own output ordering
+constexpr int kLStringEnglish = 1033;
+constexpr int kLStringGreek = 0x0408;
+constexpr int kGreekDialect = 0x0808;   // in Greek's dialect group
+constexpr int kLStringHebrew = 0x040D;  // right to left
+constexpr int kThai = 0x041E;           // character set 0x0E
+constexpr int kCyrillic = 0x0419;       // character set 0x04
+constexpr int kHindi = 0x0439;          // left to right with its own output ordering
 
-constexpr std::uint16_t kWideOutput = 2;
+constexpr std::uint16_t kLStringWideOutput = 2;
 
 // Decoding table from single bytes to one unit each; keys ascending.
 TranslationTableFields BytesToUnits(const std::map<char, char16_t>& pairs) {
@@ -44,7 +44,7 @@ TranslationTableFields BytesToUnits(const std::map<char, char16_t>& pairs) {
     keys.push_back({static_cast<std::uint8_t>(byte),
                     {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>(unit >> 8)}});
   }
-  return TranslationTableFields::flat(kWideOutput, keys);
+  return TranslationTableFields::flat(kLStringWideOutput, keys);
 }
 
 // "a" alpha, "b" beta, "k" kaf, "m" mem, "<" and ">" the right-to-left
@@ -62,10 +62,10 @@ class LStringTest : public LanguageFileTest {
   void SetUp() override {
     LanguageFileContents contents;
     contents.fontMaps.push_back(SymbolMap());
-    contents.languages.push_back(Record(kEnglish, kEnglish, "English"));
-    contents.languages.push_back(Record(kGreek, kGreek, "Greek"));
-    contents.languages.push_back(Record(kGreekDialect, kGreek, "Greek Dialect"));
-    contents.languages.push_back(Record(kHebrew, kHebrew, "Hebrew", {}, 2));
+    contents.languages.push_back(Record(kLStringEnglish, kLStringEnglish, "English"));
+    contents.languages.push_back(Record(kLStringGreek, kLStringGreek, "Greek"));
+    contents.languages.push_back(Record(kGreekDialect, kLStringGreek, "Greek Dialect"));
+    contents.languages.push_back(Record(kLStringHebrew, kLStringHebrew, "Hebrew", {}, 2));
     auto thai = Record(kThai, kThai, "Thai");
     thai.charSet = 0x0E;
     contents.languages.push_back(thai);
@@ -95,7 +95,7 @@ TEST_F(LStringTest, ConstructionSetsFormAndLanguage) {
   const CLString empty;
   EXPECT_TRUE(empty.IsEmpty());
   EXPECT_EQ(0, empty.GetTag());
-  EXPECT_EQ(kEnglish, empty.GetLangId());
+  EXPECT_EQ(kLStringEnglish, empty.GetLangId());
   EXPECT_EQ(nullptr, empty.GetBuffer());
 
   const CLString bytes("abc");
@@ -104,16 +104,16 @@ TEST_F(LStringTest, ConstructionSetsFormAndLanguage) {
   EXPECT_EQ(3, bytes.GetByteLength());
   EXPECT_EQ(u"abc", Chars(bytes));
 
-  const CLString greek(kGreek, u"\u03B1\u03B2", 1);
+  const CLString greek(kLStringGreek, u"\u03B1\u03B2", 1);
   EXPECT_TRUE(greek.IsUnicode());
-  EXPECT_EQ(kGreek, greek.GetLangId());
+  EXPECT_EQ(kLStringGreek, greek.GetLangId());
   EXPECT_EQ(u"\u03B1", Chars(greek));
   EXPECT_EQ(2, greek.GetByteLength());
 
   CLString copy(greek);
   EXPECT_NE(copy.GetBuffer(), greek.GetBuffer());
   EXPECT_EQ(u"\u03B1", Chars(copy));
-  EXPECT_EQ(kGreek, copy.GetLangId());
+  EXPECT_EQ(kLStringGreek, copy.GetLangId());
   copy += u'\u03B2';
   EXPECT_EQ(u"\u03B1", Chars(greek)) << "the copy has a buffer of its own";
 }
@@ -128,17 +128,17 @@ TEST_F(LStringTest, EmptyingResetsTheLanguage) {
   const Case cases[] = {{"count 0", 0, u"ab"}, {"first unit 0", 2, zeroFirst}, {"null", 3, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CLString s(kGreek, u"\u03B1");
+    CLString s(kLStringGreek, u"\u03B1");
     s.SetUnicode(c.count, c.units);
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_EQ(nullptr, s.GetBuffer());
-    EXPECT_EQ(kEnglish, s.GetLangId());
+    EXPECT_EQ(kLStringEnglish, s.GetLangId());
     EXPECT_EQ(0, s.GetTag());
   }
   // A non-empty assignment keeps the language.
-  CLString s(kGreek, u"\u03B1");
+  CLString s(kLStringGreek, u"\u03B1");
   s.SetUnicode(u"\u03B3\u03B4");
-  EXPECT_EQ(kGreek, s.GetLangId());
+  EXPECT_EQ(kLStringGreek, s.GetLangId());
   EXPECT_EQ(u"\u03B3\u03B4", Chars(s));
 }
 
@@ -150,9 +150,9 @@ TEST_F(LStringTest, EightBitCharactersCarryTheirCharacterSet) {
   EXPECT_EQ(u"\u0E61\u0E62\u0EA1\u0EFF\u0E01", Chars(s));
   EXPECT_EQ(0x0EA1, s[2]);
 
-  EXPECT_EQ(1, s.SetText(kGreek, nullptr));
+  EXPECT_EQ(1, s.SetText(kLStringGreek, nullptr));
   EXPECT_TRUE(s.IsEmpty());
-  EXPECT_EQ(kEnglish, s.GetLangId());
+  EXPECT_EQ(kLStringEnglish, s.GetLangId());
 }
 
 TEST_F(LStringTest, SetBytesRules) {
@@ -178,7 +178,7 @@ TEST_F(LStringTest, SetBytesRules) {
       EXPECT_EQ(kCyrillic, s.GetLangId());
       EXPECT_EQ(static_cast<char16_t>(0x0400 | static_cast<std::uint8_t>(c.bytes[0])), s.GetAt(0));
     } else {
-      EXPECT_EQ(kEnglish, s.GetLangId());
+      EXPECT_EQ(kLStringEnglish, s.GetLangId());
     }
   }
 }
@@ -186,11 +186,11 @@ TEST_F(LStringTest, SetBytesRules) {
 TEST_F(LStringTest, CharAssignmentSignExtendsAndLogsThePortNotice) {
   captureLog();
   CLString s;
-  s.SetLanguage(kGreek);
+  s.SetLanguage(kLStringGreek);
   s = static_cast<char>(0xE9);
   EXPECT_TRUE(s.IsUnicode());
   EXPECT_EQ(u"\uFFE9", Chars(s));
-  EXPECT_EQ(kGreek, s.GetLangId());
+  EXPECT_EQ(kLStringGreek, s.GetLangId());
   EXPECT_NE(std::string::npos, logText().find("***  PORT: ")) << logText();
 }
 
@@ -229,7 +229,7 @@ TEST_F(LStringTest, AppendingStrings) {
   CLString cyrillic;
   cyrillic.SetText(kCyrillic, "ab");
   CLString english("cd");
-  english.SetLanguage(kGreek);
+  english.SetLanguage(kLStringGreek);
 
   // Other tag: both sides go to UTF-16 through their own character sets, and
   // the receiver keeps its language.
@@ -490,30 +490,31 @@ TEST_F(LStringTest, ApplyTypography) {
     std::u16string out;
   };
   const Case cases[] = {
-      {"apostrophe, English", kEnglish, u"it's", 2, u"it\u2019s"},
-      {"apostrophe, Greek", kGreek, u"'", 2, u"\u2019"},
-      {"apostrophe, Hebrew", kHebrew, u"a'", 2, u"a\u2019"},
-      {"apostrophe without flag 2", kEnglish, u"a'", 4, u"a'"},
-      {"always-substituted units", kEnglish, u"\u02BB\u02BD\u200B\uE201\uE204", 2, u"\u2018\u201B\uFEFF\u2022\u2013"},
-      {"modifier apostrophe, English", kEnglish, u"a\u02BC", 2, u"a\u2019"},
+      {"apostrophe, English", kLStringEnglish, u"it's", 2, u"it\u2019s"},
+      {"apostrophe, Greek", kLStringGreek, u"'", 2, u"\u2019"},
+      {"apostrophe, Hebrew", kLStringHebrew, u"a'", 2, u"a\u2019"},
+      {"apostrophe without flag 2", kLStringEnglish, u"a'", 4, u"a'"},
+      {"always-substituted units", kLStringEnglish, u"\u02BB\u02BD\u200B\uE201\uE204", 2,
+       u"\u2018\u201B\uFEFF\u2022\u2013"},
+      {"modifier apostrophe, English", kLStringEnglish, u"a\u02BC", 2, u"a\u2019"},
       {"modifier apostrophe, Greek dialect group", kGreekDialect, u"a\u02BC", 2, u"a\u02BC"},
-      {"modifier apostrophe inside a Greek run", kEnglish, u"\u0001\u0408a\u02BC", 2, u"\u0001\u0408a\u02BC"},
-      {"modifier apostrophe after a run in another language", kEnglish, u"\u0001\u0408a\u0001\u0409\u02BC", 2,
+      {"modifier apostrophe inside a Greek run", kLStringEnglish, u"\u0001\u0408a\u02BC", 2, u"\u0001\u0408a\u02BC"},
+      {"modifier apostrophe after a run in another language", kLStringEnglish, u"\u0001\u0408a\u0001\u0409\u02BC", 2,
        u"\u0001\u0408a\u0001\u0409\u2019"},
-      {"run identifier is not text", kEnglish, u"\u0001\u0027a'", 2, u"\u0001\u0027a\u2019"},
-      {"kaf before a space", kHebrew, u"\u05DB \u05DB", 6, u"\u05DA \u05DA"},
-      {"kaf before a point and a letter", kHebrew, u"\u05DB\u05B0\u05D0", 6, u"\u05DB\u05B0\u05D0"},
-      {"kaf before a point at the end", kHebrew, u"\u05D0\u05DB\u05B0", 6, u"\u05D0\u05DA\u05B0"},
-      {"kaf before maqaf", kHebrew, u"\u05DB\u05BE\u05D0", 6, u"\u05DA\u05BE\u05D0"},
-      {"mem nun tsadi", kHebrew, u"\u05DE.\u05E0,\u05E6", 6, u"\u05DD.\u05DF,\u05E5"},
-      {"pe after a letter", kHebrew, u"\u05D0\u05E4", 6, u"\u05D0\u05E3"},
-      {"pe after a separator", kHebrew, u"\u05D0 \u05E4", 6, u"\u05D0 \u05E4"},
-      {"final forms need flag 2", kHebrew, u"\u05DB", 4, u"\u05DB"},
-      {"final forms need output ordering", kEnglish, u"\u05DB \u03C3", 6, u"\u05DB \u03C3"},
+      {"run identifier is not text", kLStringEnglish, u"\u0001\u0027a'", 2, u"\u0001\u0027a\u2019"},
+      {"kaf before a space", kLStringHebrew, u"\u05DB \u05DB", 6, u"\u05DA \u05DA"},
+      {"kaf before a point and a letter", kLStringHebrew, u"\u05DB\u05B0\u05D0", 6, u"\u05DB\u05B0\u05D0"},
+      {"kaf before a point at the end", kLStringHebrew, u"\u05D0\u05DB\u05B0", 6, u"\u05D0\u05DA\u05B0"},
+      {"kaf before maqaf", kLStringHebrew, u"\u05DB\u05BE\u05D0", 6, u"\u05DA\u05BE\u05D0"},
+      {"mem nun tsadi", kLStringHebrew, u"\u05DE.\u05E0,\u05E6", 6, u"\u05DD.\u05DF,\u05E5"},
+      {"pe after a letter", kLStringHebrew, u"\u05D0\u05E4", 6, u"\u05D0\u05E3"},
+      {"pe after a separator", kLStringHebrew, u"\u05D0 \u05E4", 6, u"\u05D0 \u05E4"},
+      {"final forms need flag 2", kLStringHebrew, u"\u05DB", 4, u"\u05DB"},
+      {"final forms need output ordering", kLStringEnglish, u"\u05DB \u03C3", 6, u"\u05DB \u03C3"},
       {"final sigma", kHindi, u"\u03C3\u03C3 \u03C3\u03B1", 6, u"\u03C3\u03C2 \u03C3\u03B1"},
-      {"one pointer", kEnglish, u"\u25BA", 0, u"\u25B6"},
-      {"one of each lone symbol", kEnglish, u"\u2329", 2, u"\u3008"},
-      {"two characters keep the pointer", kEnglish, u"\u25BA\u25C4", 0, u"\u25BA\u25C4"},
+      {"one pointer", kLStringEnglish, u"\u25BA", 0, u"\u25B6"},
+      {"one of each lone symbol", kLStringEnglish, u"\u2329", 2, u"\u3008"},
+      {"two characters keep the pointer", kLStringEnglish, u"\u25BA\u25C4", 0, u"\u25BA\u25C4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -534,15 +535,15 @@ TEST_F(LStringTest, ApplyTypography) {
 }
 
 TEST_F(LStringTest, FoldFinalForms) {
-  CLString hebrew(kHebrew, u"\u05DA\u05DD\u05DF\u05E3\u05E5\u05D0");
+  CLString hebrew(kLStringHebrew, u"\u05DA\u05DD\u05DF\u05E3\u05E5\u05D0");
   EXPECT_TRUE(hebrew.FoldFinalForms());
   EXPECT_EQ(u"\u05DB\u05DE\u05E0\u05E4\u05E6\u05D0", Chars(hebrew));
 
-  CLString sigma(kHebrew, u"\u03C2");
+  CLString sigma(kLStringHebrew, u"\u03C2");
   EXPECT_TRUE(sigma.FoldFinalForms());
   EXPECT_EQ(u"\u03C3", Chars(sigma));
 
-  CLString english(kEnglish, u"\u05DA");
+  CLString english(kLStringEnglish, u"\u05DA");
   EXPECT_FALSE(english.FoldFinalForms());
   EXPECT_EQ(u"\u05DA", Chars(english));
 }
@@ -551,10 +552,10 @@ TEST_F(LStringTest, FoldFinalForms) {
 
 TEST_F(LStringTest, MappedTextThroughATableMap) {
   CLString s;
-  s.SetLanguage(kGreek);
+  s.SetLanguage(kLStringGreek);
   EXPECT_TRUE(s.SetMapped("ab x", Symbols()));
   EXPECT_EQ(u"\u03B1\u03B2 x", Chars(s));
-  EXPECT_EQ(kGreek, s.GetLangId());
+  EXPECT_EQ(kLStringGreek, s.GetLangId());
 
   char out[16];
   EXPECT_EQ(4, s.GetMapped(out, sizeof out, Symbols(), -1));
@@ -585,7 +586,7 @@ TEST_F(LStringTest, MappedTextThroughATableMap) {
 
 TEST_F(LStringTest, MappedTextThroughTheUtf8Map) {
   CUnicodeFontMap& utf8 = CUnicodeFontMap::Utf8Map();
-  for (const int language : {kEnglish, kHebrew}) {
+  for (const int language : {kLStringEnglish, kLStringHebrew}) {
     SCOPED_TRACE(language);
     CLString s;
     s.SetLanguage(language);
@@ -603,7 +604,7 @@ TEST_F(LStringTest, MappedTextThroughTheUtf8Map) {
 
 TEST_F(LStringTest, MappedTextInARightToLeftLanguage) {
   CLString s;
-  s.SetLanguage(kHebrew);
+  s.SetLanguage(kLStringHebrew);
   // Visual order in: the stretch between the override and its end is
   // reversed and the two controls dropped.
   EXPECT_TRUE(s.SetMapped("a<km>b", Symbols()));
@@ -639,25 +640,27 @@ TEST_F(LStringTest, ReadStoredStrings) {
     std::size_t position;  // where the file is left
   };
   const Case cases[] = {
-      {"count 3, no flags", ByteWriter().utf16(u"abc").take(), 3, 0, 6, u"abc", 0xFFFF, kEnglish, 6},
-      {"leading byte-order mark", ByteWriter().utf16(u"\uFEFFab").take(), 3, 0, 6, u"ab", 0xFFFF, kEnglish, 6},
-      {"swapped byte-order mark", ByteWriter().utf16(u"\uFFFEab").take(), 3, 0, 6, u"ab", 0xFFFF, kEnglish, 6},
-      {"lone byte-order mark", ByteWriter().utf16(u"\uFEFF").take(), 1, 0, 2, u"\u200B", 0xFFFF, kEnglish, 2},
-      {"stored count", ByteWriter().u16(2).utf16(u"xy").u16(0x7777).take(), 9, 8, 4, u"xy", 0xFFFF, kEnglish, 6},
-      {"terminator", ByteWriter().utf16(u"xy", true).take(), 2, 1, 6, u"xy", 0xFFFF, kEnglish, 6},
-      {"count 0 with terminator", ByteWriter().u16(0).u16(0x4141).take(), 0, 1, 2, u"", 0xFFFF, kEnglish, 2},
-      {"count 0", ByteWriter().u16(0x4141).take(), 0, 0, 0, u"", 0xFFFF, kEnglish, 0},
-      {"language", ByteWriter().u16(kGreek).utf16(u"\u03B1").take(), 1, 4, 4, u"\u03B1", 0xFFFF, kGreek, 4},
-      {"8-bit character set", ByteWriter().u8(0x0E).text("ab").take(), 2, 2, 3, u"\u0E61\u0E62", 0x0E, kEnglish, 3},
-      {"UTF-16 character set", ByteWriter().u8(0xF0).utf16(u"ab").take(), 2, 2, 5, u"ab", 0xFFFF, kEnglish, 5},
-      {"8-bit keeps a leading 0xFF 0xFE", ByteWriter().u8(0x00).u8(0xFF).u8(0xFE).take(), 2, 2, 3, u"\u00FF\u00FE",
-       0, kEnglish, 3},
-      {"everything", ByteWriter().u16(2).u16(kCyrillic).u8(0x04).text("ab").u8(0).take(), 0, 15, 6,
-       u"\u0461\u0462", 0x04, kCyrillic, 8},
+      {"count 3, no flags", ByteWriter().utf16(u"abc").take(), 3, 0, 6, u"abc", 0xFFFF, kLStringEnglish, 6},
+      {"leading byte-order mark", ByteWriter().utf16(u"\uFEFFab").take(), 3, 0, 6, u"ab", 0xFFFF, kLStringEnglish, 6},
+      {"swapped byte-order mark", ByteWriter().utf16(u"\uFFFEab").take(), 3, 0, 6, u"ab", 0xFFFF, kLStringEnglish, 6},
+      {"lone byte-order mark", ByteWriter().utf16(u"\uFEFF").take(), 1, 0, 2, u"\u200B", 0xFFFF, kLStringEnglish, 2},
+      {"stored count", ByteWriter().u16(2).utf16(u"xy").u16(0x7777).take(), 9, 8, 4, u"xy", 0xFFFF, kLStringEnglish, 6},
+      {"terminator", ByteWriter().utf16(u"xy", true).take(), 2, 1, 6, u"xy", 0xFFFF, kLStringEnglish, 6},
+      {"count 0 with terminator", ByteWriter().u16(0).u16(0x4141).take(), 0, 1, 2, u"", 0xFFFF, kLStringEnglish, 2},
+      {"count 0", ByteWriter().u16(0x4141).take(), 0, 0, 0, u"", 0xFFFF, kLStringEnglish, 0},
+      {"language", ByteWriter().u16(kLStringGreek).utf16(u"\u03B1").take(), 1, 4, 4, u"\u03B1", 0xFFFF, kLStringGreek,
+       4},
+      {"8-bit character set", ByteWriter().u8(0x0E).text("ab").take(), 2, 2, 3, u"\u0E61\u0E62", 0x0E, kLStringEnglish,
+       3},
+      {"UTF-16 character set", ByteWriter().u8(0xF0).utf16(u"ab").take(), 2, 2, 5, u"ab", 0xFFFF, kLStringEnglish, 5},
+      {"8-bit keeps a leading 0xFF 0xFE", ByteWriter().u8(0x00).u8(0xFF).u8(0xFE).take(), 2, 2, 3, u"\u00FF\u00FE", 0,
+       kLStringEnglish, 3},
+      {"everything", ByteWriter().u16(2).u16(kCyrillic).u8(0x04).text("ab").u8(0).take(), 0, 15, 6, u"\u0461\u0462",
+       0x04, kCyrillic, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Memory file(c.bytes.data(), static_cast<io::offset_t>(c.bytes.size()));
+    LStringMemory file(c.bytes.data(), static_cast<io::offset_t>(c.bytes.size()));
     CLString s(u"old");
     EXPECT_EQ(c.consumed, s.Read(file, c.count, c.flags));
     EXPECT_EQ(c.chars, Chars(s));
@@ -671,18 +674,18 @@ TEST_F(LStringTest, ReadStoredStrings) {
 }
 
 TEST_F(LStringTest, ReadOfATruncatedStringFailsAndKeepsTheString) {
-  const std::vector<std::uint8_t> whole = ByteWriter().u16(3).u16(kGreek).u8(0xF0).utf16(u"abc", true).take();
+  const std::vector<std::uint8_t> whole = ByteWriter().u16(3).u16(kLStringGreek).u8(0xF0).utf16(u"abc", true).take();
   for (std::size_t size = 0; size < whole.size(); ++size) {
     SCOPED_TRACE(size);
-    Memory file(whole.data(), static_cast<io::offset_t>(size));
-    CLString s(kHebrew, u"keep");
+    LStringMemory file(whole.data(), static_cast<io::offset_t>(size));
+    CLString s(kLStringHebrew, u"keep");
     EXPECT_THROW(s.Read(file, 0, 15), io::OverrunError);
     EXPECT_EQ(u"keep", Chars(s));
-    EXPECT_EQ(kHebrew, s.GetLangId());
+    EXPECT_EQ(kLStringHebrew, s.GetLangId());
   }
   // A caller's count far beyond the file is refused before anything is
   // allocated for it.
-  Memory file(whole.data(), static_cast<io::offset_t>(whole.size()));
+  LStringMemory file(whole.data(), static_cast<io::offset_t>(whole.size()));
   CLString s;
   EXPECT_THROW(s.Read(file, 0x7FFFFFF0, 0), io::OverrunError);
 }

@@ -16,11 +16,11 @@ using texttest::PortNotices;
 using langtest::LanguageFileContents;
 using langtest::Record;
 
-constexpr char16_t kStart = 1;
-constexpr char16_t kEnd = 2;
-constexpr char16_t kEnglish = 1033;
-constexpr char16_t kGreek = 0x0408;
-constexpr char16_t kHebrew = 0x040D;
+constexpr char16_t kMatchStart = 1;
+constexpr char16_t kMatchEnd = 2;
+constexpr char16_t kMatchEnglish = 1033;
+constexpr char16_t kMatchGreek = 0x0408;
+constexpr char16_t kMatchHebrew = 0x040D;
 
 TEST(WildcardMatch, ResultCodes) {
   struct Case {
@@ -76,7 +76,7 @@ TEST(WildcardMatch, UnprovidedExpansionsAnswerNeutrally) {
   vestamar::test::CapturedLog log(1);
   const char16_t* word = u"word";
   EXPECT_EQ(0, ExpandWordPattern(word));
-  EXPECT_EQ(0, ExpandWordPatternInLanguage(word, kGreek));
+  EXPECT_EQ(0, ExpandWordPatternInLanguage(word, kMatchGreek));
   EXPECT_EQ(word, PrepareWordPattern(word));
   EXPECT_EQ(0, ExpandWildcardOverKeys(word));
   EXPECT_EQ(4u, PortNotices(log.text()));
@@ -86,7 +86,8 @@ class MLPatternTest : public langtest::LanguageFileTest {
  protected:
   void SetUp() override {
     LanguageFileContents contents;
-    for (std::uint16_t id : {kEnglish, kGreek, kHebrew}) contents.languages.push_back(Record(id, id, "L"));
+    for (std::uint16_t id : {kMatchEnglish, kMatchGreek, kMatchHebrew})
+      contents.languages.push_back(Record(id, id, "L"));
     install(contents);
     load();
   }
@@ -100,12 +101,12 @@ TEST_F(MLPatternTest, CanCreateRegExpFromML) {
   };
   const Case cases[] = {
       {"English", u"word", true},
-      {"one other language", {kStart, kGreek, u'a', kEnd}, true},
-      {"two, one of them 1033", {u'a', kStart, kGreek, u'b', kEnd}, true},
-      {"two others", {kStart, kGreek, u'a', kEnd, kStart, kHebrew, u'b', kEnd}, false},
-      {"three", {u'x', kStart, kGreek, u'a', kEnd, kStart, kHebrew, u'b', kEnd}, false},
+      {"one other language", {kMatchStart, kMatchGreek, u'a', kMatchEnd}, true},
+      {"two, one of them 1033", {u'a', kMatchStart, kMatchGreek, u'b', kMatchEnd}, true},
+      {"two others", {kMatchStart, kMatchGreek, u'a', kMatchEnd, kMatchStart, kMatchHebrew, u'b', kMatchEnd}, false},
+      {"three", {u'x', kMatchStart, kMatchGreek, u'a', kMatchEnd, kMatchStart, kMatchHebrew, u'b', kMatchEnd}, false},
       {"empty", u"", false},
-      {"only an empty run", {kStart, kGreek, kEnd}, false},
+      {"only an empty run", {kMatchStart, kMatchGreek, kMatchEnd}, false},
   };
   vestamar::test::CapturedLog log(1);
   for (const Case& c : cases) {
@@ -123,17 +124,20 @@ TEST_F(MLPatternTest, CreateRegExpWFromML) {
     int language;
   };
   const Case cases[] = {
-      {"plain", u"a?[b-c]", u"a?[b-c]", kEnglish},
-      {"markers dropped, run language taken", {u'a', kStart, kGreek, u'b', u'?', kEnd}, u"ab?", kGreek},
-      {"1033 runs do not set the language", {kStart, kEnglish, u'a', kEnd}, u"a", kEnglish},
-      {"escaped units kept", u"\\?\\[x", u"\\?\\[x", kEnglish},
-      {"a backslash before a marker", {u'a', u'\\', kStart, kHebrew, u'b', kEnd}, u"a\\b", kHebrew},
-      {"empty", u"", u"", kEnglish},
+      {"plain", u"a?[b-c]", u"a?[b-c]", kMatchEnglish},
+      {"markers dropped, run language taken",
+       {u'a', kMatchStart, kMatchGreek, u'b', u'?', kMatchEnd},
+       u"ab?",
+       kMatchGreek},
+      {"1033 runs do not set the language", {kMatchStart, kMatchEnglish, u'a', kMatchEnd}, u"a", kMatchEnglish},
+      {"escaped units kept", u"\\?\\[x", u"\\?\\[x", kMatchEnglish},
+      {"a backslash before a marker", {u'a', u'\\', kMatchStart, kMatchHebrew, u'b', kMatchEnd}, u"a\\b", kMatchHebrew},
+      {"empty", u"", u"", kMatchEnglish},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMLString pattern;
-    pattern.SetText(c.pattern.c_str(), kEnglish);
+    pattern.SetText(c.pattern.c_str(), kMatchEnglish);
     CLString out(u"previous");
     EXPECT_EQ(&out, &CreateRegExpWFromML(pattern, out));
     EXPECT_EQ(c.out, Chars(out));
@@ -143,7 +147,7 @@ TEST_F(MLPatternTest, CreateRegExpWFromML) {
 
   vestamar::test::CapturedLog log(3);
   CMLString pattern;
-  pattern.SetText(u"x", kEnglish);
+  pattern.SetText(u"x", kMatchEnglish);
   CLString out;
   CreateRegExpWFromML(pattern, out);
   EXPECT_NE(std::string::npos, log.text().find("CreateRegExpWFromML pre - ported.")) << log.text();

@@ -21,18 +21,18 @@ using texttest::Chars;
 using langtest::LanguageFileContents;
 using langtest::Record;
 using vestamar::test::ByteWriter;
-using Memory = input::MemFile<util::op::Noop>;
+using MLStringMemory = input::MemFile<util::op::Noop>;
 
-constexpr char16_t kStart = 1;
-constexpr char16_t kEnd = 2;
-constexpr char16_t kEnglish = 1033;
-constexpr char16_t kGreek = 0x0408;
-constexpr char16_t kHebrew = 0x040D;
+constexpr char16_t kMLStringStart = 1;
+constexpr char16_t kMLStringEnd = 2;
+constexpr char16_t kMLStringEnglish = 1033;
+constexpr char16_t kMLStringGreek = 0x0408;
+constexpr char16_t kMLStringHebrew = 0x040D;
 constexpr char16_t kGerman = 0x0407;
 
-std::u16string Units(const CMLString& s) { return std::u16string(s.GetText().c_str(), s.GetText().size()); }
+std::u16string MLStringUnits(const CMLString& s) { return std::u16string(s.GetText().c_str(), s.GetText().size()); }
 
-CMLString Make(const std::u16string& units) {
+CMLString MakeMLString(const std::u16string& units) {
   CMLString s;
   s.ReadFromMemory(units.c_str(), static_cast<int>(units.size()), 0);
   return s;
@@ -42,7 +42,8 @@ class MLStringTest : public langtest::LanguageFileTest {
  protected:
   void SetUp() override {
     LanguageFileContents contents;
-    for (std::uint16_t id : {kEnglish, kGreek, kHebrew, kGerman}) contents.languages.push_back(Record(id, id, "L"));
+    for (std::uint16_t id : {kMLStringEnglish, kMLStringGreek, kMLStringHebrew, kGerman})
+      contents.languages.push_back(Record(id, id, "L"));
     contents.languages.back().charSet = 0x04;
     install(contents);
     load();
@@ -59,39 +60,41 @@ TEST_F(MLStringTest, SettingTextWrapsOtherLanguages) {
     std::u16string units;
   };
   const Case cases[] = {
-      {"1033 unwrapped", u"abc", kEnglish, u"abc"},
-      {"Greek wrapped", u"ab", kGreek, {kStart, kGreek, u'a', u'b', kEnd}},
-      {"empty", u"", kGreek, u""},
-      {"null", nullptr, kGreek, u""},
+      {"1033 unwrapped", u"abc", kMLStringEnglish, u"abc"},
+      {"Greek wrapped", u"ab", kMLStringGreek, {kMLStringStart, kMLStringGreek, u'a', u'b', kMLStringEnd}},
+      {"empty", u"", kMLStringGreek, u""},
+      {"null", nullptr, kMLStringGreek, u""},
       {"identifier 0 cannot be stored", u"ab", 0, u"ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CMLString s = Make(u"old");
+    CMLString s = MakeMLString(u"old");
     s.SetText(c.text, c.language);
-    EXPECT_EQ(c.units, Units(s));
+    EXPECT_EQ(c.units, MLStringUnits(s));
   }
 
   CMLString bytes;
-  bytes.SetTextA("a\xE9", kGreek);
-  EXPECT_EQ((std::u16string{kStart, kGreek, u'a', u'\u00E9', kEnd}), Units(bytes)) << "bytes are zero-extended";
-  bytes.AppendTextA("z", kEnglish);
-  bytes.AppendTextA("", kHebrew);
-  EXPECT_EQ((std::u16string{kStart, kGreek, u'a', u'\u00E9', kEnd, u'z'}), Units(bytes));
+  bytes.SetTextA("a\xE9", kMLStringGreek);
+  EXPECT_EQ((std::u16string{kMLStringStart, kMLStringGreek, u'a', u'\u00E9', kMLStringEnd}), MLStringUnits(bytes))
+      << "bytes are zero-extended";
+  bytes.AppendTextA("z", kMLStringEnglish);
+  bytes.AppendTextA("", kMLStringHebrew);
+  EXPECT_EQ((std::u16string{kMLStringStart, kMLStringGreek, u'a', u'\u00E9', kMLStringEnd, u'z'}),
+            MLStringUnits(bytes));
 
   CLString eightBit;
   eightBit.SetText(kGerman, "ab");
   CMLString fromL;
   fromL.SetFromCLString(eightBit);
-  EXPECT_EQ((std::u16string{kStart, kGerman, 0x0461, 0x0462, kEnd}), Units(fromL));
+  EXPECT_EQ((std::u16string{kMLStringStart, kGerman, 0x0461, 0x0462, kMLStringEnd}), MLStringUnits(fromL));
   fromL.SetFromCLString(CLString());
   EXPECT_TRUE(fromL.GetText().empty());
 
   CMLString one;
-  one.SetChar(u'x', kHebrew);
-  EXPECT_EQ((std::u16string{kStart, kHebrew, u'x', kEnd}), Units(one));
-  one.SetChar(u'y', kEnglish);
-  EXPECT_EQ(u"y", Units(one));
+  one.SetChar(u'x', kMLStringHebrew);
+  EXPECT_EQ((std::u16string{kMLStringStart, kMLStringHebrew, u'x', kMLStringEnd}), MLStringUnits(one));
+  one.SetChar(u'y', kMLStringEnglish);
+  EXPECT_EQ(u"y", MLStringUnits(one));
   EXPECT_EQ(MFCObjectType::MLString, one.GetObjectType());
 }
 
@@ -101,31 +104,38 @@ TEST_F(MLStringTest, LengthCountsCharactersOnly) {
     int length;
   };
   const Case cases[] = {
-      {{kStart, kGreek, u'a', u'b', u'c', kEnd}, 3},
+      {{kMLStringStart, kMLStringGreek, u'a', u'b', u'c', kMLStringEnd}, 3},
       {u"", 0},
-      {{u'a', kStart}, 1},
-      {{kStart, u'a', kEnd}, 0},  // the 'a' is the identifier
-      {{u'x', kStart, kGreek, kStart, kHebrew, u'y', kEnd, kEnd, u'z'}, 3},
+      {{u'a', kMLStringStart}, 1},
+      {{kMLStringStart, u'a', kMLStringEnd}, 0},  // the 'a' is the identifier
+      {{u'x', kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringHebrew, u'y', kMLStringEnd, kMLStringEnd, u'z'},
+       3},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.length, Make(c.units).GetLength()) << c.units.size();
+  for (const Case& c : cases) EXPECT_EQ(c.length, MakeMLString(c.units).GetLength()) << c.units.size();
 }
 
 TEST_F(MLStringTest, CharacterEditsLeaveMarkersAndIdentifiers) {
   // The identifier 0x41 is the letter 'A' and 0x2C the comma: neither may go.
-  const std::u16string units = {u'A', kStart, 0x41, u'A', u',', u'b', kEnd, kStart, 0x2C, u',', kEnd, u'A', kStart};
-  CMLString s = Make(units);
+  const std::u16string units = {u'A',           kMLStringStart, 0x41, u'A',         u',', u'b',          kMLStringEnd,
+                                kMLStringStart, 0x2C,           u',', kMLStringEnd, u'A', kMLStringStart};
+  CMLString s = MakeMLString(units);
   s.RemoveChar(u'A');
-  EXPECT_EQ((std::u16string{kStart, 0x41, u',', u'b', kEnd, kStart, 0x2C, u',', kEnd, kStart}), Units(s));
+  EXPECT_EQ((std::u16string{kMLStringStart, 0x41, u',', u'b', kMLStringEnd, kMLStringStart, 0x2C, u',', kMLStringEnd,
+                            kMLStringStart}),
+            MLStringUnits(s));
 
-  s = Make(units);
+  s = MakeMLString(units);
   const std::uint8_t punctuation[] = {3};
   s.RemoveCharsOfTypes(punctuation, 1);
-  EXPECT_EQ((std::u16string{u'A', kStart, 0x41, u'A', u'b', kEnd, kStart, 0x2C, kEnd, u'A', kStart}), Units(s));
+  EXPECT_EQ((std::u16string{u'A', kMLStringStart, 0x41, u'A', u'b', kMLStringEnd, kMLStringStart, 0x2C, kMLStringEnd,
+                            u'A', kMLStringStart}),
+            MLStringUnits(s));
 
-  s = Make(units);
+  s = MakeMLString(units);
   s.ReplaceCharsOfType(4, u'_');  // letters
-  EXPECT_EQ((std::u16string{u'_', kStart, 0x41, u'_', u',', u'_', kEnd, kStart, 0x2C, u',', kEnd, u'_', kStart}),
-            Units(s));
+  EXPECT_EQ((std::u16string{u'_', kMLStringStart, 0x41, u'_', u',', u'_', kMLStringEnd, kMLStringStart, 0x2C, u',',
+                            kMLStringEnd, u'_', kMLStringStart}),
+            MLStringUnits(s));
 }
 
 // --- Languages ---
@@ -138,30 +148,40 @@ TEST_F(MLStringTest, GetLanguages) {
     std::vector<std::uint16_t> ids;
   };
   const Case cases[] = {
-      {"1033 text and a Greek run", {u'a', kStart, kGreek, u'b', kEnd}, true, {kEnglish, kGreek}},
-      {"the same without the default", {u'a', kStart, kGreek, u'b', kEnd}, false, {kGreek}},
-      {"1033 text after a run", {kStart, kGreek, u'b', kEnd, u'a'}, true, {kGreek, kEnglish}},
-      {"plain text", u"abc", true, {kEnglish}},
+      {"1033 text and a Greek run",
+       {u'a', kMLStringStart, kMLStringGreek, u'b', kMLStringEnd},
+       true,
+       {kMLStringEnglish, kMLStringGreek}},
+      {"the same without the default",
+       {u'a', kMLStringStart, kMLStringGreek, u'b', kMLStringEnd},
+       false,
+       {kMLStringGreek}},
+      {"1033 text after a run",
+       {kMLStringStart, kMLStringGreek, u'b', kMLStringEnd, u'a'},
+       true,
+       {kMLStringGreek, kMLStringEnglish}},
+      {"plain text", u"abc", true, {kMLStringEnglish}},
       {"plain text without the default", u"abc", false, {}},
       {"nested runs, each once",
-       {kStart, kGreek, kStart, kHebrew, u'x', kEnd, u'y', kEnd, kStart, kGreek, u'z', kEnd},
+       {kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringHebrew, u'x', kMLStringEnd, u'y', kMLStringEnd,
+        kMLStringStart, kMLStringGreek, u'z', kMLStringEnd},
        false,
-       {kGreek, kHebrew}},
+       {kMLStringGreek, kMLStringHebrew}},
       {"text back in an outer run is not 1033",
-       {kStart, kGreek, kStart, kHebrew, u'x', kEnd, u'y', kEnd},
+       {kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringHebrew, u'x', kMLStringEnd, u'y', kMLStringEnd},
        true,
-       {kGreek, kHebrew}},
+       {kMLStringGreek, kMLStringHebrew}},
       {"empty", u"", true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::uint16_t ids[8] = {};
-    const int count = Make(c.units).GetLanguages(ids, 8, c.includeDefault);
+    const int count = MakeMLString(c.units).GetLanguages(ids, 8, c.includeDefault);
     EXPECT_EQ(c.ids, std::vector<std::uint16_t>(ids, ids + count));
   }
   std::uint16_t one[1] = {};
-  EXPECT_EQ(1, Make({u'a', kStart, kGreek, u'b', kEnd}).GetLanguages(one, 1, true));
-  EXPECT_EQ(kEnglish, one[0]);
+  EXPECT_EQ(1, MakeMLString({u'a', kMLStringStart, kMLStringGreek, u'b', kMLStringEnd}).GetLanguages(one, 1, true));
+  EXPECT_EQ(kMLStringEnglish, one[0]);
 }
 
 TEST_F(MLStringTest, SimplifyLanguageRuns) {
@@ -171,25 +191,32 @@ TEST_F(MLStringTest, SimplifyLanguageRuns) {
     std::u16string out;
   };
   const Case cases[] = {
-      {"repeated language unwrapped", {kStart, kGreek, kStart, kGreek, u'a', kEnd, kEnd}, {kStart, kGreek, u'a', kEnd}},
-      {"empty run removed", {kStart, kHebrew, kEnd}, u""},
-      {"nested empty runs removed", {u'x', kStart, kGreek, kStart, kHebrew, kEnd, kEnd, u'y'}, u"xy"},
-      {"unclosed empty run at the end removed", {u'x', kStart, kGreek}, u"x"},
-      {"unclosed run with text stays open", {u'x', kStart, kGreek, u'y'}, {u'x', kStart, kGreek, u'y'}},
-      {"1033 run at the top unwrapped", {kStart, kEnglish, u'a', kEnd, u'b'}, u"ab"},
+      {"repeated language unwrapped",
+       {kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringGreek, u'a', kMLStringEnd, kMLStringEnd},
+       {kMLStringStart, kMLStringGreek, u'a', kMLStringEnd}},
+      {"empty run removed", {kMLStringStart, kMLStringHebrew, kMLStringEnd}, u""},
+      {"nested empty runs removed",
+       {u'x', kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringHebrew, kMLStringEnd, kMLStringEnd, u'y'},
+       u"xy"},
+      {"unclosed empty run at the end removed", {u'x', kMLStringStart, kMLStringGreek}, u"x"},
+      {"unclosed run with text stays open",
+       {u'x', kMLStringStart, kMLStringGreek, u'y'},
+       {u'x', kMLStringStart, kMLStringGreek, u'y'}},
+      {"1033 run at the top unwrapped", {kMLStringStart, kMLStringEnglish, u'a', kMLStringEnd, u'b'}, u"ab"},
       {"inner run of another language kept",
-       {kStart, kGreek, u'a', kStart, kHebrew, u'b', kEnd, kEnd},
-       {kStart, kGreek, u'a', kStart, kHebrew, u'b', kEnd, kEnd}},
-      {"return to the outer language inside", {kStart, kGreek, kStart, kEnglish, u'a', kEnd, kEnd},
-       {kStart, kGreek, kStart, kEnglish, u'a', kEnd, kEnd}},
-      {"stray close kept", {u'a', kEnd, u'b'}, {u'a', kEnd, u'b'}},
-      {"a 1 at the end kept", {u'a', kStart}, {u'a', kStart}},
+       {kMLStringStart, kMLStringGreek, u'a', kMLStringStart, kMLStringHebrew, u'b', kMLStringEnd, kMLStringEnd},
+       {kMLStringStart, kMLStringGreek, u'a', kMLStringStart, kMLStringHebrew, u'b', kMLStringEnd, kMLStringEnd}},
+      {"return to the outer language inside",
+       {kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringEnglish, u'a', kMLStringEnd, kMLStringEnd},
+       {kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringEnglish, u'a', kMLStringEnd, kMLStringEnd}},
+      {"stray close kept", {u'a', kMLStringEnd, u'b'}, {u'a', kMLStringEnd, u'b'}},
+      {"a 1 at the end kept", {u'a', kMLStringStart}, {u'a', kMLStringStart}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CMLString s = Make(c.in);
+    CMLString s = MakeMLString(c.in);
     s.SimplifyLanguageRuns();
-    EXPECT_EQ(c.out, Units(s));
+    EXPECT_EQ(c.out, MLStringUnits(s));
   }
 }
 
@@ -201,20 +228,30 @@ TEST_F(MLStringTest, ResetSpecialLanguages) {
     bool changed;
   };
   const Case cases[] = {
-      {"special run unwrapped", {kStart, 0x0101, u'a', kEnd, u'b'}, u"ab", true},
-      {"every special range", {kStart, 0x0107, u'a', kEnd, kStart, 0x0708, u'b', kEnd, kStart, 0x0716, u'c', kEnd,
-                               kStart, 0x0721, u'd', kEnd}, u"abcd", true},
-      {"special outer run, Greek inner run", {kStart, 0x0720, kStart, kGreek, u'x', kEnd, kEnd},
-       {kStart, kGreek, u'x', kEnd}, true},
-      {"ordinary runs unchanged", {kStart, kGreek, u'a', kEnd}, {kStart, kGreek, u'a', kEnd}, false},
-      {"neighbours of the ranges unchanged", {kStart, 0x0108, u'a', kEnd, kStart, 0x0710, u'b', kEnd},
-       {kStart, 0x0108, u'a', kEnd, kStart, 0x0710, u'b', kEnd}, false},
+      {"special run unwrapped", {kMLStringStart, 0x0101, u'a', kMLStringEnd, u'b'}, u"ab", true},
+      {"every special range",
+       {kMLStringStart, 0x0107, u'a', kMLStringEnd, kMLStringStart, 0x0708, u'b', kMLStringEnd, kMLStringStart, 0x0716,
+        u'c', kMLStringEnd, kMLStringStart, 0x0721, u'd', kMLStringEnd},
+       u"abcd",
+       true},
+      {"special outer run, Greek inner run",
+       {kMLStringStart, 0x0720, kMLStringStart, kMLStringGreek, u'x', kMLStringEnd, kMLStringEnd},
+       {kMLStringStart, kMLStringGreek, u'x', kMLStringEnd},
+       true},
+      {"ordinary runs unchanged",
+       {kMLStringStart, kMLStringGreek, u'a', kMLStringEnd},
+       {kMLStringStart, kMLStringGreek, u'a', kMLStringEnd},
+       false},
+      {"neighbours of the ranges unchanged",
+       {kMLStringStart, 0x0108, u'a', kMLStringEnd, kMLStringStart, 0x0710, u'b', kMLStringEnd},
+       {kMLStringStart, 0x0108, u'a', kMLStringEnd, kMLStringStart, 0x0710, u'b', kMLStringEnd},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CMLString s = Make(c.in);
+    CMLString s = MakeMLString(c.in);
     EXPECT_EQ(c.changed, s.ResetSpecialLanguages());
-    EXPECT_EQ(c.out, Units(s));
+    EXPECT_EQ(c.out, MLStringUnits(s));
   }
 }
 
@@ -222,15 +259,19 @@ TEST_F(MLStringTest, ResetSpecialLanguages) {
 
 TEST_F(MLStringTest, ReadRunWalksNestedRuns) {
   //                     0     1       2       3     4       5        6     7     8     9     10
-  const CMLString s = Make({u'a', kStart, kGreek, u'b', kStart, kHebrew, u'c', kEnd, u'd', kEnd, u'e'});
+  const CMLString s = MakeMLString({u'a', kMLStringStart, kMLStringGreek, u'b', kMLStringStart, kMLStringHebrew, u'c',
+                                    kMLStringEnd, u'd', kMLStringEnd, u'e'});
   struct Step {
     int index;
     std::u16string chars;
     int language;
     int next;
   };
-  const Step steps[] = {{0, u"a", kEnglish, 1}, {1, u"b", kGreek, 4}, {4, u"c", kHebrew, 8},
-                        {8, u"d", kGreek, 10},  {10, u"e", kEnglish, 11}};
+  const Step steps[] = {{0, u"a", kMLStringEnglish, 1},
+                        {1, u"b", kMLStringGreek, 4},
+                        {4, u"c", kMLStringHebrew, 8},
+                        {8, u"d", kMLStringGreek, 10},
+                        {10, u"e", kMLStringEnglish, 11}};
   CLString run;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.index);
@@ -242,21 +283,22 @@ TEST_F(MLStringTest, ReadRunWalksNestedRuns) {
   EXPECT_EQ(-1, s.ReadRun(-3, run, -1));
 
   // At most maxCount characters; the rest is the next run.
-  const CMLString plain = Make(u"abc");
+  const CMLString plain = MakeMLString(u"abc");
   EXPECT_EQ(2, plain.ReadRun(0, run, 2));
   EXPECT_EQ(u"ab", Chars(run));
   EXPECT_EQ(3, plain.ReadRun(2, run, 2));
   EXPECT_EQ(u"c", Chars(run));
 
   // A run start right before another run gives an empty run in its language.
-  const CMLString nested = Make({kStart, kGreek, kStart, kHebrew, u'x', kEnd, kEnd});
+  const CMLString nested =
+      MakeMLString({kMLStringStart, kMLStringGreek, kMLStringStart, kMLStringHebrew, u'x', kMLStringEnd, kMLStringEnd});
   EXPECT_EQ(2, nested.ReadRun(0, run, -1));
   EXPECT_TRUE(run.IsEmpty());
-  EXPECT_EQ(kGreek, run.GetLangId());
+  EXPECT_EQ(kMLStringGreek, run.GetLangId());
 }
 
 TEST_F(MLStringTest, ReadRunAtAMarkerFailsItsAssertion) {
-  const CMLString s = Make({u'a', kStart, kGreek, u'b', kEnd, u'c'});
+  const CMLString s = MakeMLString({u'a', kMLStringStart, kMLStringGreek, u'b', kMLStringEnd, u'c'});
   CLString run;
   for (const int index : {2, 4}) {  // an identifier, a close
     SCOPED_TRACE(index);
@@ -272,16 +314,24 @@ TEST_F(MLStringTest, ReadRunAtAMarkerFailsItsAssertion) {
 }
 
 TEST_F(MLStringTest, GetWCharAndLangAt) {
-  const std::u16string text = {u'a', kStart, kGreek, u'b', kEnd, kEnd, u'c', kStart};
+  const std::u16string text = {u'a',         kMLStringStart, kMLStringGreek, u'b',
+                               kMLStringEnd, kMLStringEnd,   u'c',           kMLStringStart};
   struct Case {
     int index;
     bool found;
     char16_t ch;
     std::uint16_t language;
   };
-  const Case cases[] = {{0, true, u'a', kEnglish}, {1, false, 0, 0},  {2, false, 0, 0}, {3, true, u'b', kGreek},
-                        {4, false, 0, 0},          {5, false, 0, 0},  {6, true, u'c', kEnglish},
-                        {7, false, 0, 0},          {8, false, 0, 0},  {-1, false, 0, 0}};
+  const Case cases[] = {{0, true, u'a', kMLStringEnglish},
+                        {1, false, 0, 0},
+                        {2, false, 0, 0},
+                        {3, true, u'b', kMLStringGreek},
+                        {4, false, 0, 0},
+                        {5, false, 0, 0},
+                        {6, true, u'c', kMLStringEnglish},
+                        {7, false, 0, 0},
+                        {8, false, 0, 0},
+                        {-1, false, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     char16_t ch = 0;
@@ -300,11 +350,11 @@ TEST_F(MLStringTest, FortyNestedRunsKeepTheirLanguages) {
   constexpr int kDepth = 40;
   std::u16string text;
   for (int level = 0; level < kDepth; ++level) {
-    text += {kStart, static_cast<char16_t>(0x0500 + level), static_cast<char16_t>(u'A' + level % 26)};
+    text += {kMLStringStart, static_cast<char16_t>(0x0500 + level), static_cast<char16_t>(u'A' + level % 26)};
   }
   std::vector<int> afterClose;  // index of the character after each close
   for (int level = kDepth - 1; level >= 0; --level) {
-    text += {kEnd, u'z'};
+    text += {kMLStringEnd, u'z'};
     afterClose.push_back(static_cast<int>(text.size()) - 1);
   }
   char16_t ch = 0;
@@ -314,10 +364,10 @@ TEST_F(MLStringTest, FortyNestedRunsKeepTheirLanguages) {
   for (int closed = 1; closed <= kDepth; ++closed) {
     SCOPED_TRACE(closed);
     ASSERT_TRUE(CMLString::GetWCharAndLangAt(text.c_str(), afterClose[closed - 1], &ch, &language));
-    EXPECT_EQ(closed == kDepth ? kEnglish : 0x0500 + kDepth - 1 - closed, language);
+    EXPECT_EQ(closed == kDepth ? kMLStringEnglish : 0x0500 + kDepth - 1 - closed, language);
   }
 
-  const CMLString s = Make(text);
+  const CMLString s = MakeMLString(text);
   CLString run;
   int runs = 0;
   for (int at = s.ReadRun(0, run, -1); at >= 0; at = s.ReadRun(at, run, -1)) ++runs;
@@ -329,9 +379,9 @@ TEST_F(MLStringTest, FortyNestedRunsKeepTheirLanguages) {
 // --- Comparison ---
 
 TEST_F(MLStringTest, CompareDecidesByRunCountsOnly) {
-  const CMLString ab = Make(u"ab");
-  const CMLString ac = Make(u"ac");
-  const CMLString twoRuns = Make({u'a', kStart, kGreek, u'b', kEnd});
+  const CMLString ab = MakeMLString(u"ab");
+  const CMLString ac = MakeMLString(u"ac");
+  const CMLString twoRuns = MakeMLString({u'a', kMLStringStart, kMLStringGreek, u'b', kMLStringEnd});
   EXPECT_EQ(0, CMLString::Compare(ab, ac));
   EXPECT_EQ(-1, CMLString::Compare(ab, twoRuns));
   EXPECT_EQ(1, CMLString::Compare(twoRuns, ab));
@@ -352,13 +402,15 @@ TEST_F(MLStringTest, CompareBinaryOrdersWholeRuns) {
       {u"ab", u"a", 1},
       {u"ab", u"ab", 0},
       {u"\u0100", u"\u00FF", 1},
-      {{u'x', kStart, kGreek, u'a', kEnd}, {u'x', kStart, kGreek, u'b', kEnd}, -1},
-      {{u'x', kStart, kGreek, u'a', kEnd}, u"x", 1},
+      {{u'x', kMLStringStart, kMLStringGreek, u'a', kMLStringEnd},
+       {u'x', kMLStringStart, kMLStringGreek, u'b', kMLStringEnd},
+       -1},
+      {{u'x', kMLStringStart, kMLStringGreek, u'a', kMLStringEnd}, u"x", 1},
       {u"", u"a", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a.begin(), c.a.end()) + " / " + std::string(c.b.begin(), c.b.end()));
-    EXPECT_EQ(c.order, CMLString::CompareBinary(Make(c.a), Make(c.b)));
+    EXPECT_EQ(c.order, CMLString::CompareBinary(MakeMLString(c.a), MakeMLString(c.b)));
   }
 }
 
@@ -374,7 +426,7 @@ TEST_F(MLStringTest, ReadStoredText) {
     std::u16string units;
     std::size_t position;
   };
-  const std::u16string run = {kStart, kGreek, u'a', kEnd};
+  const std::u16string run = {kMLStringStart, kMLStringGreek, u'a', kMLStringEnd};
   const Case cases[] = {
       {"flags 0", ByteWriter().utf16(run).take(), 4, 0, 8, run, 8},
       {"flag 1: terminator skipped", ByteWriter().utf16(run, true).take(), 4, 1, 10, run, 10},
@@ -384,10 +436,10 @@ TEST_F(MLStringTest, ReadStoredText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Memory file(c.bytes.data(), static_cast<io::offset_t>(c.bytes.size()));
-    CMLString s = Make(u"old");
+    MLStringMemory file(c.bytes.data(), static_cast<io::offset_t>(c.bytes.size()));
+    CMLString s = MakeMLString(u"old");
     EXPECT_EQ(c.consumed, s.Read(file, c.count, c.flags));
-    EXPECT_EQ(c.units, Units(s));
+    EXPECT_EQ(c.units, MLStringUnits(s));
     EXPECT_EQ(c.position, file.position());
 
     // The same units from memory.
@@ -397,11 +449,11 @@ TEST_F(MLStringTest, ReadStoredText) {
     }
     CMLString fromMemory;
     EXPECT_EQ(c.consumed, fromMemory.ReadFromMemory(memory.c_str(), c.count, c.flags));
-    EXPECT_EQ(c.units, Units(fromMemory));
+    EXPECT_EQ(c.units, MLStringUnits(fromMemory));
   }
   CMLString s;
   EXPECT_EQ(8, s.ReadFromMemory(u"abc", -1, 1)) << "up to the NUL, which is counted";
-  EXPECT_EQ(u"abc", Units(s));
+  EXPECT_EQ(u"abc", MLStringUnits(s));
   EXPECT_EQ(0, s.ReadFromMemory(nullptr, 3, 0));
 }
 
@@ -409,12 +461,12 @@ TEST_F(MLStringTest, TruncatedStoredTextFailsAndKeepsTheText) {
   const std::vector<std::uint8_t> whole = ByteWriter().u16(3).utf16(u"abc", true).take();
   for (std::size_t size = 0; size < whole.size(); ++size) {
     SCOPED_TRACE(size);
-    Memory file(whole.data(), static_cast<io::offset_t>(size));
-    CMLString s = Make(u"keep");
+    MLStringMemory file(whole.data(), static_cast<io::offset_t>(size));
+    CMLString s = MakeMLString(u"keep");
     EXPECT_THROW(s.Read(file, 0, 3), io::OverrunError);
-    EXPECT_EQ(u"keep", Units(s));
+    EXPECT_EQ(u"keep", MLStringUnits(s));
   }
-  Memory file(whole.data(), static_cast<io::offset_t>(whole.size()));
+  MLStringMemory file(whole.data(), static_cast<io::offset_t>(whole.size()));
   CMLString s;
   EXPECT_THROW(s.Read(file, 0x7FFFFFF0, 0), io::OverrunError);
 }
@@ -431,7 +483,7 @@ TEST(FinalLetterForms, FoldAndMake) {
 
 TEST(FinalLetterForms, ApplyFinalFormsNeedsBothOptionBits) {
   // A Greek run: the identifier and markers pass through untouched.
-  const std::u16string text = {kStart, kGreek, 0x03BB, 0x03BF, 0x03B3, 0x03BF, 0x03C3, kEnd};
+  const std::u16string text = {kMLStringStart, kMLStringGreek, 0x03BB, 0x03BF, 0x03B3, 0x03BF, 0x03C3, kMLStringEnd};
   std::u16string finalForm = text;
   finalForm[6] = 0x03C2;
   struct Case {
@@ -441,13 +493,13 @@ TEST(FinalLetterForms, ApplyFinalFormsNeedsBothOptionBits) {
   const Case cases[] = {{7, finalForm}, {6, finalForm}, {4, text}, {2, text}, {0, text}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    CMLString s = Make(text);
+    CMLString s = MakeMLString(text);
     EXPECT_TRUE(s.ApplyFinalForms(c.options));
-    EXPECT_EQ(c.expected, Units(s));
+    EXPECT_EQ(c.expected, MLStringUnits(s));
   }
   CMLString empty;
   EXPECT_TRUE(empty.ApplyFinalForms(7));
-  EXPECT_EQ(u"", Units(empty));
+  EXPECT_EQ(u"", MLStringUnits(empty));
 }
 
 }  // namespace

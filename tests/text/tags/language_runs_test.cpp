@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr char16_t kStart = 1;
-constexpr char16_t kEnd = 2;
-constexpr char16_t kGreek = 0x0408;
-constexpr char16_t kHebrew = 0x040D;
+constexpr char16_t kRunsStart = 1;
+constexpr char16_t kRunsEnd = 2;
+constexpr char16_t kRunsGreek = 0x0408;
+constexpr char16_t kRunsHebrew = 0x040D;
 constexpr char16_t kUntagged = 0x7777;
 
 // The tags the tests know; 1698 stands for the identifier resources write
@@ -37,7 +37,7 @@ std::u16string Tag(const char* tag) {
   return out;
 }
 
-const std::u16string kCancel = u"\xDB40\xDC01\xDB40\xDC7F";
+const std::u16string kRunsCancel = u"\xDB40\xDC01\xDB40\xDC7F";
 
 TEST(LanguageRuns, StripLanguageCodes) {
   struct Case {
@@ -46,10 +46,10 @@ TEST(LanguageRuns, StripLanguageCodes) {
     std::u16string out;
   };
   const Case cases[] = {
-      {"one run", {kStart, 1033, u'a', kEnd, u'b'}, u"ab"},
-      {"a 1 at the end stays", {u'a', kStart}, {u'a', kStart}},
-      {"nested runs", {u'x', kStart, kGreek, kStart, kHebrew, u'y', kEnd, u'z', kEnd}, u"xyz"},
-      {"a stray close", {u'a', kEnd, u'b'}, u"ab"},
+      {"one run", {kRunsStart, 1033, u'a', kRunsEnd, u'b'}, u"ab"},
+      {"a 1 at the end stays", {u'a', kRunsStart}, {u'a', kRunsStart}},
+      {"nested runs", {u'x', kRunsStart, kRunsGreek, kRunsStart, kRunsHebrew, u'y', kRunsEnd, u'z', kRunsEnd}, u"xyz"},
+      {"a stray close", {u'a', kRunsEnd, u'b'}, u"ab"},
       {"no codes", u"plain", u"plain"},
       {"empty", u"", u""},
   };
@@ -67,9 +67,9 @@ TEST(LanguageRuns, StripLanguageCodes) {
 TEST(LanguageRuns, LanguageTagText) {
   using languageruns::detail::LanguageTagText;
   unicode::ustring out(u"old");
-  LanguageTagText(kGreek, out, true, &FakeTag);
+  LanguageTagText(kRunsGreek, out, true, &FakeTag);
   EXPECT_EQ(u"\xDB40\xDC65\xDB40\xDC6C", Str(out));
-  LanguageTagText(kGreek, out, false, &FakeTag);
+  LanguageTagText(kRunsGreek, out, false, &FakeTag);
   EXPECT_EQ(u"el", Str(out));
   LanguageTagText(0x0101, out, false, &FakeTag);
   EXPECT_EQ(u"x-\xFFE9", Str(out)) << "bytes from 0x80 widen with their sign";
@@ -88,21 +88,29 @@ TEST(LanguageRuns, LanguageCodesToTags) {
   const Case cases[] = {
       {"no codes", u"ab", Tag("en") + u"ab"},
       {"empty text", u"", Tag("en")},
-      {"one run", {kStart, kGreek, u'x', kEnd}, Tag("el") + u"x" + kCancel},
+      {"one run", {kRunsStart, kRunsGreek, u'x', kRunsEnd}, Tag("el") + u"x" + kRunsCancel},
       {"nested runs",
-       {kStart, kGreek, kStart, kHebrew, u'x', kEnd, u'y', kEnd},
-       Tag("el") + Tag("he") + u"x" + Tag("el") + u"y" + kCancel},
-      {"text before a run", {u'a', kStart, kGreek, u'x', kEnd, u'b'}, Tag("en") + u"a" + Tag("el") + u"x" + Tag("en") + u"b"},
-      {"a close before a new run cancels", {u'a', kStart, kGreek, u'x', kEnd, kStart, kHebrew, u'y'},
-       Tag("en") + u"a" + Tag("el") + u"x" + kCancel + Tag("he") + u"y"},
-      {"a close at the end cancels", {u'a', kStart, kGreek, u'x', kEnd}, Tag("en") + u"a" + Tag("el") + u"x" + kCancel},
-      {"two closes in a row reopen", {u'a', kStart, kGreek, kStart, kHebrew, u'x', kEnd, kEnd, u'b'},
+       {kRunsStart, kRunsGreek, kRunsStart, kRunsHebrew, u'x', kRunsEnd, u'y', kRunsEnd},
+       Tag("el") + Tag("he") + u"x" + Tag("el") + u"y" + kRunsCancel},
+      {"text before a run",
+       {u'a', kRunsStart, kRunsGreek, u'x', kRunsEnd, u'b'},
+       Tag("en") + u"a" + Tag("el") + u"x" + Tag("en") + u"b"},
+      {"a close before a new run cancels",
+       {u'a', kRunsStart, kRunsGreek, u'x', kRunsEnd, kRunsStart, kRunsHebrew, u'y'},
+       Tag("en") + u"a" + Tag("el") + u"x" + kRunsCancel + Tag("he") + u"y"},
+      {"a close at the end cancels",
+       {u'a', kRunsStart, kRunsGreek, u'x', kRunsEnd},
+       Tag("en") + u"a" + Tag("el") + u"x" + kRunsCancel},
+      {"two closes in a row reopen",
+       {u'a', kRunsStart, kRunsGreek, kRunsStart, kRunsHebrew, u'x', kRunsEnd, kRunsEnd, u'b'},
        Tag("en") + u"a" + Tag("el") + Tag("he") + u"x" + Tag("el") + Tag("en") + u"b"},
-      {"a stray close is dropped", {kStart, kGreek, u'x', kEnd, kEnd, u'y'}, Tag("el") + u"x" + kCancel + u"y"},
-      {"an identifier without tag text", {kStart, kUntagged, u'x', kEnd}, u"\xDB40\xDC01x" + kCancel},
-      {"1968 is looked up as 1698", {kStart, 1968, u'x', kEnd}, Tag("syc") + u"x" + kCancel},
-      {"a trailing 1 is copied", {u'a', kStart}, Tag("en") + u"a" + std::u16string(1, kStart)},
-      {"open runs stay open", {kStart, kGreek, u'x'}, Tag("el") + u"x"},
+      {"a stray close is dropped",
+       {kRunsStart, kRunsGreek, u'x', kRunsEnd, kRunsEnd, u'y'},
+       Tag("el") + u"x" + kRunsCancel + u"y"},
+      {"an identifier without tag text", {kRunsStart, kUntagged, u'x', kRunsEnd}, u"\xDB40\xDC01x" + kRunsCancel},
+      {"1968 is looked up as 1698", {kRunsStart, 1968, u'x', kRunsEnd}, Tag("syc") + u"x" + kRunsCancel},
+      {"a trailing 1 is copied", {u'a', kRunsStart}, Tag("en") + u"a" + std::u16string(1, kRunsStart)},
+      {"open runs stay open", {kRunsStart, kRunsGreek, u'x'}, Tag("el") + u"x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
