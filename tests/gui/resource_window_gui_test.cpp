@@ -140,8 +140,12 @@ TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
     controller->window()->setFrame(frame);
     ASSERT_TRUE(RunUntil([&] { return controller->window()->frame().size() == frame.size(); }));
     toolkit_->loop().runFor(100ms);
-    // The bar comes and goes on idle, outside the view's drawing.
-    RunUntil([&] { return ScrollBars(*view).size() == 1u; });
+    // The bar comes and goes on idle, outside the view's drawing, and has its
+    // place only from GTK's next size allocation (1 pixel wide until then).
+    RunUntil([&] {
+      const std::vector<GtkWidget*> shown = ScrollBars(*view);
+      return shown.size() == 1u && gtk_widget_get_allocated_width(shown[0]) > 1;
+    });
     GtkAllocation area;
     gtk_widget_get_allocation(view->drawingArea(), &area);
     EXPECT_EQ(double(area.width), view->frame().width);
