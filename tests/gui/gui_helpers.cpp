@@ -1,7 +1,10 @@
 #include "gui/gui_helpers.h"
 
+#include <errno.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -822,51 +825,65 @@ bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& ou
   GPid pid;
   gint out = -1;
   GError* error = nullptr;
-  if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
-                                nullptr, &out, nullptr, &error)) {
+  // With descriptors left open GLib starts the helper by posix_spawn, not
+  // fork: a fork copies this sanitized process's page tables and makes its
+  // next writes fault, a cost paid at every question. Ours are close-on-exec.
+  if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
+                                static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN),
+                                nullptr, nullptr, &pid, nullptr, &out, nullptr, &error)) {
     g_clear_error(&error);
     return false;
   }
   struct Waiting {
-    bool done = false;
+    std::string& output;
+    bool exited = false;
+    bool closed = false;
+    bool late = false;
     gint status = 0;
-  } waiting;
+  } waiting{output};
   g_child_watch_add(
       pid,
       [](GPid child, gint status, gpointer data) {
         auto* w = static_cast<Waiting*>(data);
         w->status = status;
-        w->done = true;
+        w->exited = true;
         g_spawn_close_pid(child);
       },
       &waiting);
-  // The helper talks to us (clipboard owner, primary instance): keep serving.
-  GIOChannel* channel = g_io_channel_unix_new(out);
-  g_io_channel_set_flags(channel, G_IO_FLAG_NONBLOCK, nullptr);
-  const gint64 deadline = g_get_monotonic_time() + 20 * G_TIME_SPAN_SECOND;
-  while (!waiting.done && g_get_monotonic_time() < deadline) {
-    g_main_context_iteration(nullptr, FALSE);
-    gchar buffer[4096];
-    gsize read = 0;
-    while (g_io_channel_read_chars(channel, buffer, sizeof buffer, &read, nullptr) == G_IO_STATUS_NORMAL && read > 0) {
-      output.append(buffer, read);
-    }
-    g_usleep(1000);
-  }
-  if (!waiting.done) {
+  const guint reader = g_unix_fd_add(
+      out, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+      [](gint fd, GIOCondition, gpointer data) -> gboolean {
+        auto* w = static_cast<Waiting*>(data);
+        char buffer[4096];
+        const ssize_t read = ::read(fd, buffer, sizeof buffer);
+        if (read > 0) {
+          w->output.append(buffer, static_cast<size_t>(read));
+          return G_SOURCE_CONTINUE;
+        }
+        if (read < 0 && errno == EINTR) return G_SOURCE_CONTINUE;
+        w->closed = true;
+        return G_SOURCE_REMOVE;
+      },
+      &waiting);
+  const guint timer = g_timeout_add_seconds(
+      20,
+      [](gpointer data) -> gboolean {
+        static_cast<Waiting*>(data)->late = true;
+        return G_SOURCE_REMOVE;
+      },
+      &waiting);
+  // The helper talks to us (clipboard owner, primary instance, the widgets it
+  // asks about): the loop serves it while we sleep until it answers or ends.
+  while (!(waiting.exited && waiting.closed) && !waiting.late) g_main_context_iteration(nullptr, TRUE);
+  if (!waiting.late) g_source_remove(timer);
+  if (!waiting.exited) {
     // Hung: killed, and reaped before `waiting` goes out of scope.
     kill(pid, SIGKILL);
-    while (!waiting.done) g_main_context_iteration(nullptr, TRUE);
-    return false;
+    while (!waiting.exited) g_main_context_iteration(nullptr, TRUE);
   }
-  gchar buffer[4096];
-  gsize read = 0;
-  while (g_io_channel_read_chars(channel, buffer, sizeof buffer, &read, nullptr) == G_IO_STATUS_NORMAL && read > 0) {
-    output.append(buffer, read);
-  }
-  g_io_channel_shutdown(channel, FALSE, nullptr);
-  g_io_channel_unref(channel);
-  return waiting.done && g_spawn_check_wait_status(waiting.status, nullptr);
+  if (!waiting.closed) g_source_remove(reader);
+  close(out);
+  return !waiting.late && g_spawn_check_wait_status(waiting.status, nullptr);
 }
 
 }  // namespace vestamar::gui

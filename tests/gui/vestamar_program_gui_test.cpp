@@ -278,7 +278,9 @@ class VestamarProgramGui : public ::testing::Test {
     argv.push_back(nullptr);
     GPid pid = 0;
     GError* error = nullptr;
-    if (!g_spawn_async(nullptr, argv.data(), environment_, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &error)) {
+    // Started by posix_spawn, not fork (see RunHelperProcess).
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN);
+    if (!g_spawn_async(nullptr, argv.data(), environment_, flags, nullptr, nullptr, &pid, &error)) {
       ADD_FAILURE() << error->message;
       g_clear_error(&error);
     } else {
