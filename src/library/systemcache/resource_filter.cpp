@@ -20,7 +20,6 @@ namespace SystemCache {
 namespace {
 
 constexpr char kLogCategory[] = "SystemCache";
-constexpr int kElementNode = 1;  // the tree library's element node type
 constexpr int kMaxThreshold = 100;
 
 std::u16string_view ViewOf(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
@@ -62,7 +61,7 @@ SetOperator OperatorOf(const XmlDom::XmlString& name) {
 std::vector<XmlDom::XmlElement> ChildElements(const XmlDom::XmlNode& parent) {
   std::vector<XmlDom::XmlElement> children;
   for (XmlDom::XmlNode node = parent.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
-    if (node.GetNodeType() == kElementNode) children.emplace_back(node);
+    if (node.GetNodeType() == XmlDom::kElementNode) children.emplace_back(node);
   }
   return children;
 }

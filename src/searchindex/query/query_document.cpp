@@ -31,7 +31,6 @@ namespace SearchUtil {
 namespace {
 
 constexpr char kFacility[] = "SearchUtil";
-constexpr int kElementNode = 1;
 constexpr char kTooDeepError[] = "The query's nodes are nested too deeply.";
 
 enum NodeElement { kAndElement, kAndNotElement, kNotTermElement, kOrElement, kTermElement, kTermsElement, kUnknown };
@@ -45,7 +44,6 @@ NodeElement NodeElementOf(const XmlDom::XmlString& name) {
   if (name == "terms") return kTermsElement;
   return kUnknown;
 }
-
 
 unicode::ustring FromUtf8(const XmlDom::XmlString& text) {
   return text.IsNull() ? unicode::ustring() : UTF8ToUString(text.chars(), std::strlen(text.chars()));
@@ -88,7 +86,7 @@ std::string RandomTermsId() {
 
 bool InTermsElement(const XmlDom::XmlElement& element) {
   const XmlDom::XmlNode parent = element.GetParentNode();
-  return parent.GetNodeType() == kElementNode && XmlDom::XmlElement(parent).GetTagName() == "terms";
+  return parent.GetNodeType() == XmlDom::kElementNode && XmlDom::XmlElement(parent).GetTagName() == "terms";
 }
 
 // A "not-term" outside "terms", read as a "terms" of its own made beside the
@@ -295,7 +293,7 @@ void CQuery::ResolveNames(std::vector<unicode::ustring>& names, const char* cont
   // An alias names its target even where the index lists no names (the
   // imported Bibles list no fields): the target is what the query meant.
   XmlDom::XmlElement items;
-  if (!auxiliaryNode_.IsNull() && auxiliaryNode_.GetNodeType() == kElementNode)
+  if (!auxiliaryNode_.IsNull() && auxiliaryNode_.GetNodeType() == XmlDom::kElementNode)
     items = XmlDom::XmlElement(auxiliaryNode_).FindChildElement(container);
   if (items.IsNull()) {
     for (unicode::ustring& name : names)
