@@ -28,11 +28,11 @@ using script::Arguments;
 
 namespace {
 
-constexpr const char* kFacility = "Companies";
+constexpr const char* kCompaniesFacility = "Companies";
 constexpr const char* kExtension = ".qelcmp";
 
 void LogError(const std::string& message) {
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, message);
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kCompaniesFacility, message);
 }
 
 VCompany& CompanyOf(ScriptHostObject& self) { return static_cast<VCompany&>(self); }

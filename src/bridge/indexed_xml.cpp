@@ -29,10 +29,10 @@ using script::Arguments;
 
 namespace {
 
-constexpr const char* kFacility = "IndexedXml";
+constexpr const char* kIndexedXmlFacility = "IndexedXml";
 
 void LogFailure(const std::string& message) {
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, message);
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kIndexedXmlFacility, message);
 }
 
 std::int32_t CountValue(std::uint32_t count) {

@@ -30,7 +30,7 @@
 namespace SearchUtil {
 namespace {
 
-constexpr char kFacility[] = "SearchUtil";
+constexpr char kQueryDocumentFacility[] = "SearchUtil";
 constexpr char kTooDeepError[] = "The query's nodes are nested too deeply.";
 
 enum NodeElement { kAndElement, kAndNotElement, kNotTermElement, kOrElement, kTermElement, kTermsElement, kUnknown };
@@ -53,12 +53,12 @@ std::string Printable(const XmlDom::XmlString& text) { return text.IsNull() ? st
 
 // Logs the error and keeps it as the query's; the query's mode is then 0.
 void Fail(CQuery& query, const std::string& message) {
-  if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "%s", message.c_str());
+  if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kQueryDocumentFacility, "%s", message.c_str());
   query.SetError(message);
 }
 
 void Warn(const char* message) {
-  if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, kFacility, "%s", message);
+  if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, kQueryDocumentFacility, "%s", message);
 }
 
 void WarnZeroTerms() { Warn("Term element resulted in zero terms."); }
@@ -385,7 +385,8 @@ std::uint32_t ParseXmlQuery(CQuery& query, const XmlDom::XmlElement& element, co
   if (!queryElement.HasAttribute("type")) {
     Warn("Can't parse query XML: type attribute on query element is missing.");
   } else if (queryElement.GetAttribute("type") == "qel-xml") {
-    if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, kFacility, "Converting \"qel-xml\" query to \"vestamar\" query.");
+    if (LogLevelEnabled(kLogDebug))
+      LogMessage(kLogDebug, kQueryDocumentFacility, "Converting \"qel-xml\" query to \"vestamar\" query.");
     ConvertQelXmlQuery(queryElement);
   }
   if (queryElement.HasAttribute("type")) {
