@@ -22,20 +22,79 @@ endfunction()
 # The sanitized build, which only the tests use, compiles the engine in
 # batches of sources too: a sixth less CPU on a quiet two-core run, since each
 # batch pays for the engine's headers and the inline code they instantiate
-# once. The files of cmake/engine_unity_alone.cmake compile alone: each meets
-# a name that a file before it in its batch also declares (a private helper,
-# a using-declaration, two headers' names for one thing), which in a batch
-# fails to compile or, for a helper overloaded differently, would quietly
-# call the other file's.
+# once. A target's sources go in batches of VESTAMAR_ENGINE_UNITY_BATCH in
+# their order, as CMake's own batches would, but for the files that
+# cmake/engine_unity_alone.cmake places in sets of their own or alone (it
+# tells why). The batches are made once every target has its final sources,
+# since some move to another target after this call.
 # The program's own builds compile file by file.
 function(vestamar_engine_unity target)
-  if(VESTAMAR_SANITIZE AND VESTAMAR_ENGINE_UNITY_BATCH GREATER 0)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VESTAMAR_ENGINE_UNITY_BATCH})
-    include("${PROJECT_SOURCE_DIR}/cmake/engine_unity_alone.cmake")
-    list(TRANSFORM VESTAMAR_ENGINE_UNITY_ALONE PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE alone)
-    set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  if(NOT VESTAMAR_SANITIZE OR NOT VESTAMAR_ENGINE_UNITY_BATCH GREATER 0)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_property(targets GLOBAL PROPERTY vestamar_engine_unity_targets)
+  if(NOT targets)
+    cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL vestamar_engine_unity_batches)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY vestamar_engine_unity_targets ${target})
+endfunction()
+
+function(vestamar_engine_unity_batches)
+  get_property(targets GLOBAL PROPERTY vestamar_engine_unity_targets)
+  list(REMOVE_DUPLICATES targets)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    set(batch 0)
+    set(count 0)
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}" "${source}")
+      get_property(placement GLOBAL PROPERTY "vestamar_engine_unity:${name}")
+      if("${placement}" STREQUAL "")
+        set(placement "batch_${batch}")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL VESTAMAR_ENGINE_UNITY_BATCH)
+          math(EXPR batch "${batch} + 1")
+          set(count 0)
+        endif()
+      endif()
+      set_property(GLOBAL APPEND PROPERTY vestamar_engine_unity_seen "${name}")
+      if("${placement}" STREQUAL "alone")
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      else()
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${placement}")
+      endif()
+    endforeach()
+  endforeach()
+  # A file that moved or went would otherwise leave its line behind unnoticed.
+  get_property(listed GLOBAL PROPERTY vestamar_engine_unity_listed)
+  get_property(seen GLOBAL PROPERTY vestamar_engine_unity_seen)
+  list(REMOVE_ITEM listed ${seen})
+  if(listed)
+    message(FATAL_ERROR "cmake/engine_unity_alone.cmake names sources no engine target has: ${listed}")
   endif()
 endfunction()
+
+# vestamar_engine_unity_set(<name> <source>...)
+# Used by cmake/engine_unity_alone.cmake: sources, relative to the top
+# folder and all of one target, that compile together apart from the batches.
+function(vestamar_engine_unity_set name)
+  foreach(source IN LISTS ARGN)
+    set_property(GLOBAL PROPERTY "vestamar_engine_unity:${source}" "set_${name}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY vestamar_engine_unity_listed ${ARGN})
+endfunction()
+
+# vestamar_engine_unity_alone(<source>...)
+# Used by cmake/engine_unity_alone.cmake: sources that compile one by one.
+function(vestamar_engine_unity_alone)
+  foreach(source IN LISTS ARGN)
+    set_property(GLOBAL PROPERTY "vestamar_engine_unity:${source}" "alone")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY vestamar_engine_unity_listed ${ARGN})
+endfunction()
+
+include("${CMAKE_CURRENT_LIST_DIR}/engine_unity_alone.cmake")
 
 # vestamar_area(<name> [DEPENDS <lower areas or libraries>...])
 # Called from src/<name>/CMakeLists.txt.

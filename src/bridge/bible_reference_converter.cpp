@@ -15,16 +15,17 @@ using platform::ScriptValue;
 
 namespace {
 
-constexpr const char* kFacility = "KardoBibleDataTypeReferenceConverter";
+constexpr const char* kBibleReferenceConverterFacility = "KardoBibleDataTypeReferenceConverter";
 
-const ScriptMethod kMethods[] = {
+const ScriptMethod kBibleReferenceConverterMethods[] = {
     {"ConvertBibleReference", 2,
      [](ScriptHostObject& self, script::Arguments arguments) {
        return ScriptValue::string(static_cast<VBibleDataTypeReferenceConverter&>(self).convertBibleReference(
            script::OptionalText(arguments, 0), script::OptionalText(arguments, 1)));
      }},
 };
-const ScriptClass kClass{"VBibleDataTypeReferenceConverter", kMethods, {}};
+const ScriptClass kBibleReferenceConverterClass{
+    "VBibleDataTypeReferenceConverter", kBibleReferenceConverterMethods, {}};
 
 }  // namespace
 
@@ -33,13 +34,13 @@ std::shared_ptr<VBibleDataTypeReferenceConverter> VBibleDataTypeReferenceConvert
     return std::make_shared<VBibleDataTypeReferenceConverter>(DataTypeBibleImpl::ReferenceConverterHandle::Create());
   } catch (...) {
     if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, kFacility, "Reference converter could not be made: %s",
+      LogMessage(kLogError, kBibleReferenceConverterFacility, "Reference converter could not be made: %s",
                  util::DescribeCurrentException().c_str());
     return nullptr;
   }
 }
 
-const ScriptClass& VBibleDataTypeReferenceConverter::scriptClass() const { return kClass; }
+const ScriptClass& VBibleDataTypeReferenceConverter::scriptClass() const { return kBibleReferenceConverterClass; }
 
 std::string VBibleDataTypeReferenceConverter::convertBibleReference(const std::string& reference,
                                                                     const std::string& target) {
@@ -48,7 +49,8 @@ std::string VBibleDataTypeReferenceConverter::convertBibleReference(const std::s
   WideStrArrayHolder converted;
   const HRESULT result = converter_.get()->ConvertBibleReference(source.c_str(), into.c_str(), converted.receive());
   if (result != S_OK && LogLevelEnabled(kLogWarning))
-    LogMessage(kLogWarning, kFacility, "Reference converter could not call ConvertBibleReference");
+    LogMessage(kLogWarning, kBibleReferenceConverterFacility,
+               "Reference converter could not call ConvertBibleReference");
   return converted.get() == nullptr ? std::string() : unicode::Utf8(converted.view());
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFacility = "BibleTools";
+constexpr const char* kBibleToolsFacility = "BibleTools";
 constexpr const char* kStrongsOptionPath =
     "/qel-resource/metadata/controls/control[@name='display']/options/option[@name='inline-strongs']";
 constexpr const char* kBibleType = "text.monograph.bible";
@@ -32,7 +32,7 @@ constexpr const char* kVisualizationType = "text.visualization.bible";
 constexpr const char* kCriticalApparatusType = "text.monograph.critical-apparatus.bible";
 
 void LogLine(int level, const char* message) {
-  if (LogLevelEnabled(level)) LogMessage(level, kFacility, "%s", message);
+  if (LogLevelEnabled(level)) LogMessage(level, kBibleToolsFacility, "%s", message);
 }
 
 std::string Text(const XmlDom::XmlString& text) { return text.IsNull() ? std::string() : std::string(text.chars()); }
@@ -77,14 +77,16 @@ void AppendAbsent(std::vector<std::string>& ids, std::string id) {
 
 VBibleTools& ToolsOf(ScriptHostObject& self) { return static_cast<VBibleTools&>(self); }
 
-const ScriptMethod kMethods[] = {
+const ScriptMethod kBibleToolsMethods[] = {
     {"ResourceHasStrongsNumbers", 1,
      [](ScriptHostObject& self, script::Arguments arguments) {
        return ScriptValue::boolean(
            ToolsOf(self).resourceHasStrongsNumbers(script::RequiredText(arguments, 0, "resourceID != nil")));
      }},
     {"HasGrammarResources", 0,
-     [](ScriptHostObject& self, script::Arguments) { return ScriptValue::boolean(ToolsOf(self).hasGrammarResources()); }},
+     [](ScriptHostObject& self, script::Arguments) {
+       return ScriptValue::boolean(ToolsOf(self).hasGrammarResources());
+     }},
     {"HasVisualizationResources", 0,
      [](ScriptHostObject& self, script::Arguments) {
        return ScriptValue::boolean(ToolsOf(self).hasVisualizationResources());
@@ -94,7 +96,7 @@ const ScriptMethod kMethods[] = {
        return ScriptValue::boolean(ToolsOf(self).hasCriticalApparatusResources());
      }},
 };
-const ScriptClass kClass{"VBibleTools", kMethods, {}};
+const ScriptClass kBibleToolsClass{"VBibleTools", kBibleToolsMethods, {}};
 
 }  // namespace
 
@@ -111,7 +113,7 @@ VBibleTools::VBibleTools(const fs::path& dataFolder, CatalogueLookup catalogue) 
 
 VBibleTools::VBibleTools() : VBibleTools(platform::Folders::systemData(), RegisteredCatalogue()) {}
 
-const ScriptClass& VBibleTools::scriptClass() const { return kClass; }
+const ScriptClass& VBibleTools::scriptClass() const { return kBibleToolsClass; }
 
 void VBibleTools::readIndex(const fs::path& dataFolder) {
   const fs::path file = dataFolder / "BibleTools" / "Index.xml";

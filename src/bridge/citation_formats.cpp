@@ -32,7 +32,7 @@ using script::Arguments;
 
 namespace {
 
-constexpr const char* kFacility = "CitationFormats";
+constexpr const char* kCitationFormatsFacility = "CitationFormats";
 constexpr const char* kConverterFacility = "MetadataConverter";
 constexpr const char* kSplashText = "Initializing COM...";
 constexpr const char* kCitationStyleKey = "CitationStyle";
@@ -122,11 +122,11 @@ VCitationFormats::VCitationFormats(Services services) : services_(std::move(serv
   const auto consumer = Facet<IQelFileManagerConsumer>(formats_);
   if (!consumer || services_.fileManager == nullptr ||
       Failed(Guarded([&] { return consumer->SetFileManager(static_cast<IUnknown*>(services_.fileManager)); }))) {
-    LOGLIB_EVENT(kFacility, "QelCitationFormats unable to connect to FileManager");
+    LOGLIB_EVENT(kCitationFormatsFacility, "QelCitationFormats unable to connect to FileManager");
   }
   std::uint32_t count = 0;
   if (!formats_ || Failed(Guarded([&] { return formats_->GetCount(&count); }))) {
-    LOGLIB_EVENT(kFacility, "QelCitationFormats unable to get installed format count");
+    LOGLIB_EVENT(kCitationFormatsFacility, "QelCitationFormats unable to get installed format count");
     count = 0;
   }
   for (std::uint32_t index = 0; index < count && index <= INT32_MAX; ++index) {
@@ -151,7 +151,7 @@ std::shared_ptr<VCitationFormat> VCitationFormats::formatForString(const std::st
       formats_ ? Guarded([&] { return formats_->GetFormat(wide.c_str(), IID_DIQelCitationFormat, &out); }) : E_FAIL;
   std::shared_ptr<VCitationFormat> format = WrapFormat(out, formats_);
   if (Failed(hr) || !format) {
-    LogFailure(kFacility, "VCitationFormats unable to get citation format with name: " + name);
+    LogFailure(kCitationFormatsFacility, "VCitationFormats unable to get citation format with name: " + name);
     return nullptr;
   }
   return format;
@@ -166,7 +166,8 @@ std::shared_ptr<VCitationFormat> VCitationFormats::formatAtIndex(std::int32_t in
                               : E_FAIL;
   std::shared_ptr<VCitationFormat> format = WrapFormat(out, formats_);
   if (Failed(hr) || !format) {
-    LogFailure(kFacility, "VCitationFormats unable to get citation format at index: " + std::to_string(index));
+    LogFailure(kCitationFormatsFacility,
+               "VCitationFormats unable to get citation format at index: " + std::to_string(index));
     return nullptr;
   }
   return format;
@@ -239,7 +240,7 @@ const ScriptClass& VCitationFormat::scriptClass() const { return kFormatClass; }
 std::string VCitationFormat::name() const {
   WideStrArrayHolder text;
   if (Failed(Guarded([&] { return format_->Name(text.receive()); })) || text.get() == nullptr) {
-    LogFailure(kFacility, "VCitationFormat unable to get citation format name");
+    LogFailure(kCitationFormatsFacility, "VCitationFormat unable to get citation format name");
     return {};
   }
   return Narrow(text.get());
@@ -248,7 +249,7 @@ std::string VCitationFormat::name() const {
 std::string VCitationFormat::title() const {
   WideStrArrayHolder text;
   if (Failed(Guarded([&] { return format_->Title(u"en", text.receive()); })) || text.get() == nullptr) {
-    LogFailure(kFacility, "VCitationFormat unable to get citation format title");
+    LogFailure(kCitationFormatsFacility, "VCitationFormat unable to get citation format title");
     return {};
   }
   return Narrow(text.get());
@@ -259,7 +260,7 @@ std::shared_ptr<VCitationRenderer> VCitationFormat::openRenderer() const {
   const HRESULT hr = Guarded([&] { return format_->OpenRenderer(&out); });
   std::shared_ptr<DIQelCitationRenderer> renderer = Adopt<DIQelCitationRenderer>(out, format_);
   if (Failed(hr) || !renderer) {
-    LogFailure(kFacility, "VCitationFormat unable to open renderer");
+    LogFailure(kCitationFormatsFacility, "VCitationFormat unable to open renderer");
     return nullptr;
   }
   return std::make_shared<VCitationRenderer>(std::move(renderer));
@@ -272,14 +273,14 @@ const ScriptClass& VCitationRenderer::scriptClass() const { return kRendererClas
 void VCitationRenderer::load(const XmlDom::XmlElement& element) {
   // The engine reads a null pointer as "nothing to load" and fails.
   const void* data = element.IsNull() ? nullptr : &element;
-  if (Failed(Guarded([&] { return renderer_->Load(data); }))) LogFailure(kFacility, kLoadFailure);
+  if (Failed(Guarded([&] { return renderer_->Load(data); }))) LogFailure(kCitationFormatsFacility, kLoadFailure);
 }
 
 std::optional<std::string> VCitationRenderer::render(const std::string& style) {
   const std::u16string wide = unicode::Utf16(style);
   WideStrArrayHolder text;
   if (Failed(Guarded([&] { return renderer_->Render(wide.c_str(), text.receive()); }))) {
-    LogFailure(kFacility, kLoadFailure);
+    LogFailure(kCitationFormatsFacility, kLoadFailure);
     return std::nullopt;
   }
   if (text.get() == nullptr) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "bridge/html_sanitizer.h"
+#include "bridge/script_results.h"
 #include "bridge/script_text.h"
 #include "bridge/script_util.h"
 #include "core/log/log.h"
@@ -27,15 +28,11 @@ using script::Arguments;
 
 namespace {
 
-constexpr const char* kFacility = "Companies";
+constexpr const char* kCompaniesFacility = "Companies";
 constexpr const char* kExtension = ".qelcmp";
 
 void LogError(const std::string& message) {
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, message);
-}
-
-ScriptValue TextOrNull(const std::optional<std::string>& text) {
-  return text ? ScriptValue::string(*text) : ScriptValue::null();
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kCompaniesFacility, message);
 }
 
 VCompany& CompanyOf(ScriptHostObject& self) { return static_cast<VCompany&>(self); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "bridge/script_results.h"
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
@@ -34,15 +35,6 @@ constexpr const char* kDataFilesFacility = "DataFileManager";
 
 void LogError(const char* facility, const std::string& message) {
   if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, facility, message);
-}
-
-template <class Object>
-ScriptValue HostValue(std::shared_ptr<Object> object) {
-  return object ? ScriptValue::hostObject(std::move(object)) : ScriptValue::null();
-}
-
-ScriptValue TextOrNull(const std::optional<std::string>& text) {
-  return text ? ScriptValue::string(*text) : ScriptValue::null();
 }
 
 // ---- Script tables

@@ -30,7 +30,7 @@ class ApplicationSlot {
   std::weak_ptr<platform::ScriptHostObject> application_;
 };
 
-ApplicationSlot& Application() {
+ApplicationSlot& ParentApplication() {
   static ApplicationSlot slot;
   return slot;
 }
@@ -44,7 +44,7 @@ std::atomic<int>& SharedManagerState() {
 std::shared_ptr<VDataTypeManager> MakeSharedManager() {
   SharedManagerState() = 1;
   VDataTypeManager::Hooks hooks;
-  hooks.parent = [] { return Application().get(); };
+  hooks.parent = [] { return ParentApplication().get(); };
   hooks.baggage = [](const std::string& path) { return ScriptValue::hostObject(std::make_shared<VBaggage>(path)); };
   hooks.usableDataTypes = GetUsableDataTypesImpl();
   auto manager = std::make_shared<VDataTypeManager>(GetDataTypeManager(), std::move(hooks));
@@ -67,7 +67,7 @@ std::shared_ptr<VDataTypeManager> SharedDataTypeManagerUnlessBeingMade() {
 }
 
 void SetDataTypeManagerParent(std::weak_ptr<platform::ScriptHostObject> application) {
-  Application().set(std::move(application));
+  ParentApplication().set(std::move(application));
 }
 
 ReferenceParse DataTypeManagerBridge::parse(const std::string& dataType, const std::string& input,

@@ -13,10 +13,10 @@ using platform::ScriptValueKind;
 
 namespace {
 
-constexpr const char* kFacility = "Application";
+constexpr const char* kDeferredCallsFacility = "Application";
 
 void Log(int level, const std::string& message) {
-  if (LogLevelEnabled(level)) VLogMessage(level, kFacility, message);
+  if (LogLevelEnabled(level)) VLogMessage(level, kDeferredCallsFacility, message);
 }
 
 // The kind of a value as the log names it.

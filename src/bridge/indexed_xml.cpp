@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bridge/engine_calls.h"
+#include "bridge/script_results.h"
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
@@ -28,23 +29,14 @@ using script::Arguments;
 
 namespace {
 
-constexpr const char* kFacility = "IndexedXml";
+constexpr const char* kIndexedXmlFacility = "IndexedXml";
 
 void LogFailure(const std::string& message) {
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, message);
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kIndexedXmlFacility, message);
 }
 
 std::int32_t CountValue(std::uint32_t count) {
   return static_cast<std::int32_t>(std::min<std::uint32_t>(count, INT32_MAX));
-}
-
-ScriptValue HostValue(std::shared_ptr<ScriptHostObject> object) {
-  return object ? ScriptValue::hostObject(std::move(object)) : ScriptValue::null();
-}
-
-template <class T>
-T& Self(ScriptHostObject& self) {
-  return static_cast<T&>(self);
 }
 
 // Item of a list: an index outside 0 .. count - 1 is nothing. `count` is

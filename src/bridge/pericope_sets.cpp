@@ -27,11 +27,11 @@ using script::Arguments;
 
 namespace {
 
-constexpr const char* kFacility = "Pericope";
+constexpr const char* kPericopeSetsFacility = "Pericope";
 constexpr const char* kCountFailure = "VPericopeSets unable to determine the number of pericopes in the result.";
 
 void LogFailure(const std::string& message) {
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, message);
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kPericopeSetsFacility, message);
 }
 
 // A search's list as a wrapper; its count is read once, as the engine's

@@ -34,14 +34,14 @@ ScriptValue MetadataElement(const shell::Resource& resource) {
   return script::NodeValue(document.SelectSingleNode(reinterpret_cast<const XmlDom::XChar*>("/qel-resource/metadata")));
 }
 
-const platform::ScriptMethod kMethods[] = {
+const platform::ScriptMethod kResourceImplMethods[] = {
     {"Close", 0,
      [](ScriptHostObject& self, script::Arguments) {
        Self(self).close();
        return ScriptValue();
      }},
 };
-const platform::ScriptProperty kProperties[] = {
+const platform::ScriptProperty kResourceImplProperties[] = {
     {"Contents", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).contents()); }},
     {"TextRanges", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).ranges()); }},
     {"SearchArticles", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).articles()); }},
@@ -51,7 +51,7 @@ const platform::ScriptProperty kProperties[] = {
     {"ResourceVersion", [](ScriptHostObject& self) { return ScriptValue::string(Self(self).resource().version()); }},
     {"MetadataXML", [](ScriptHostObject& self) { return MetadataElement(Self(self).resource()); }},
 };
-const platform::ScriptClass kClass{"VResourceImpl", kMethods, kProperties};
+const platform::ScriptClass kResourceImplClass{"VResourceImpl", kResourceImplMethods, kResourceImplProperties};
 
 }  // namespace
 
@@ -61,7 +61,7 @@ VResourceImpl::VResourceImpl(shell::ResourceRef resource) : m_resource(std::move
 
 VResourceImpl::~VResourceImpl() { close(); }
 
-const platform::ScriptClass& VResourceImpl::scriptClass() const { return kClass; }
+const platform::ScriptClass& VResourceImpl::scriptClass() const { return kResourceImplClass; }
 
 std::shared_ptr<OpenedTitle> VResourceImpl::titleObject() {
   if (m_title) return m_title;

@@ -74,7 +74,7 @@ std::shared_ptr<VResourceTextElements> Elements(VResourceTextRange& range, const
   return std::make_shared<VResourceTextElements>(std::move(elements));
 }
 
-const platform::ScriptMethod kMethods[] = {
+const platform::ScriptMethod kResourceTextRangeMethods[] = {
     {"Duplicate", 0, [](ScriptHostObject& self, Arguments) { return RangeOrNull(Self(self).duplicate()); }},
     {"Expand", 1,
      [](ScriptHostObject& self, Arguments arguments) {
@@ -113,9 +113,7 @@ const platform::ScriptMethod kMethods[] = {
      }},
     {"IsEmpty", 0, [](ScriptHostObject& self, Arguments) { return ScriptValue::boolean(Self(self).isEmpty()); }},
     {"Move", 1,
-     [](ScriptHostObject& self, Arguments arguments) {
-       return ScriptValue::number(Self(self).move(Unit(arguments)));
-     }},
+     [](ScriptHostObject& self, Arguments arguments) { return ScriptValue::number(Self(self).move(Unit(arguments))); }},
     {"GetElements", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        // Null asks for the default options; a left-out argument is no text.
@@ -134,7 +132,7 @@ const platform::ScriptMethod kMethods[] = {
     {"Next", 1,
      [](ScriptHostObject& self, Arguments arguments) { return RangeOrNull(Self(self).next(Unit(arguments))); }},
 };
-const platform::ScriptProperty kProperties[] = {
+const platform::ScriptProperty kResourceTextRangeProperties[] = {
     {"Parent",
      [](ScriptHostObject& self) {
        const auto& parent = Self(self).parent();
@@ -143,7 +141,8 @@ const platform::ScriptProperty kProperties[] = {
     {"Elements", [](ScriptHostObject& self) { return ScriptValue::hostObject(Elements(Self(self), nullptr)); }},
     {"Fields", [](ScriptHostObject& self) { return ScriptValue::string(Self(self).fields()); }},
 };
-const platform::ScriptClass kClass{"VResourceTextRange", kMethods, kProperties};
+const platform::ScriptClass kResourceTextRangeClass{"VResourceTextRange", kResourceTextRangeMethods,
+                                                    kResourceTextRangeProperties};
 
 VResourceTextElement& Element(ScriptHostObject& self) { return static_cast<VResourceTextElement&>(self); }
 
@@ -177,7 +176,7 @@ VResourceTextRange::VResourceTextRange(std::shared_ptr<VResourceImpl> parent,
 
 VResourceTextRange::~VResourceTextRange() { delete range_; }
 
-const platform::ScriptClass& VResourceTextRange::scriptClass() const { return kClass; }
+const platform::ScriptClass& VResourceTextRange::scriptClass() const { return kResourceTextRangeClass; }
 
 VResourceTextRange* VResourceTextRange::from(const platform::ScriptValue& value) {
   return value.hostObjectAs<VResourceTextRange>();

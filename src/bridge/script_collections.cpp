@@ -1,5 +1,6 @@
 #include "bridge/script_collections.h"
 
+#include "bridge/script_results.h"
 #include "bridge/script_text.h"
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
@@ -17,11 +18,6 @@ using platform::ScriptValue;
 namespace {
 
 constexpr const char* kBaggageFacility = "Baggage";
-
-template <class Object>
-Object& Self(ScriptHostObject& self) {
-  return static_cast<Object&>(self);
-}
 
 void LogMissingEntry(const std::string& name, const std::string& path) {
   if (LogLevelEnabled(kLogError)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bridge/script_results.h"
 #include "bridge/script_text.h"
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
@@ -23,11 +24,6 @@ using script::Arguments;
 using script::RequiredText;
 
 namespace {
-
-template <class Object>
-Object& Self(ScriptHostObject& self) {
-  return static_cast<Object&>(self);
-}
 
 // A number the way a script would write it: integers without a fraction.
 std::string NumberText(double number) {

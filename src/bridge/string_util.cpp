@@ -24,7 +24,7 @@ using script::RequiredText;
 
 namespace {
 
-constexpr const char* kFacility = "StringUtil";
+constexpr const char* kStringUtilFacility = "StringUtil";
 
 std::int32_t Strength(Arguments arguments, std::size_t index) {
   return index < arguments.size() ? script::IntegerArgument(arguments[index]) : 0;
@@ -131,7 +131,7 @@ std::optional<std::string> CreateCollationKey(const std::string& source, const s
   const std::unique_ptr<std::uint8_t[]> key(bytes);
   if (!key) {
     if (LogLevelEnabled(kLogWarning)) {
-      LogMessage(kLogWarning, kFacility, "VStringUtil could not create collation key for: %s (%s; %d)",
+      LogMessage(kLogWarning, kStringUtilFacility, "VStringUtil could not create collation key for: %s (%s; %d)",
                  source.c_str(), language.c_str(), strength);
     }
     return std::nullopt;

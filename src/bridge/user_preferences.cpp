@@ -38,7 +38,7 @@ std::string Required(Arguments arguments, std::size_t index, const char* conditi
 
 VUserPreferences& PrefsOf(ScriptHostObject& self) { return static_cast<VUserPreferences&>(self); }
 
-const ScriptMethod kMethods[] = {
+const ScriptMethod kUserPreferencesMethods[] = {
     {"GetValue", 3,
      [](ScriptHostObject& self, Arguments arguments) {
        const std::string key = Required(arguments, 0, "keyString != nil");
@@ -76,7 +76,7 @@ const ScriptMethod kMethods[] = {
            std::make_shared<VStrings>(PrefsOf(self).keyNames(Required(arguments, 0, "keyString != nil"))));
      }},
 };
-const ScriptClass kClass{"VUserPreferences", kMethods, {}};
+const ScriptClass kUserPreferencesClass{"VUserPreferences", kUserPreferencesMethods, {}};
 
 const PropertyDictionary* DictionaryAt(const PropertyDictionary& map, const std::string& key) {
   const auto found = map.find(key);
@@ -91,7 +91,7 @@ VUserPreferences::VUserPreferences(platform::UserDefaults& defaults, std::string
   if (const PropertyDictionary* map = DictionaryAt(all, path_)) prefsMap_ = *map;
 }
 
-const ScriptClass& VUserPreferences::scriptClass() const { return kClass; }
+const ScriptClass& VUserPreferences::scriptClass() const { return kUserPreferencesClass; }
 
 std::string VUserPreferences::getValue(const std::string& key, const std::string& name,
                                        const std::string& defaultValue) const {

@@ -40,7 +40,7 @@ using detail::NotificationCenterState;
 using detail::NotificationObserver;
 using ObserverList = std::vector<std::shared_ptr<NotificationObserver>>;
 
-constexpr std::string_view kLogFacility = "com.vestamar.NotificationCenter";
+constexpr std::string_view kNotificationCenterLogFacility = "com.vestamar.NotificationCenter";
 
 // The observers being called on this thread, innermost last, so that an
 // observer removing itself does not wait for its own call.
@@ -49,7 +49,7 @@ thread_local std::vector<const NotificationObserver*> t_calling;
 void logFailure(const Notification& notification, const char* what) {
   std::string text = "an observer of \"" + notification.name + "\" failed";
   if (what) text.append(": ").append(what);
-  SystemLog::write(3, kLogFacility, text);
+  SystemLog::write(3, kNotificationCenterLogFacility, text);
 }
 
 void deliver(NotificationCenterState& center, NotificationObserver& observer, const Notification& notification) {

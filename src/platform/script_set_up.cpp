@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kLogFacility = "com.vestamar.Scripts";
+constexpr std::string_view kScriptSetUpLogFacility = "com.vestamar.Scripts";
 
 // Touched on the main thread only.
 std::function<void()>& pendingWork() {
@@ -29,7 +29,7 @@ void RunBeforeFirstScript() {
   try {
     work();
   } catch (const std::exception& error) {
-    SystemLog::write(3, kLogFacility, std::string("set-up before the first script failed: ") + error.what());
+    SystemLog::write(3, kScriptSetUpLogFacility, std::string("set-up before the first script failed: ") + error.what());
   }
 }
 

@@ -15,7 +15,7 @@
 namespace searchui {
 namespace {
 
-constexpr char kFacility[] = "SearchDialog";
+constexpr char kQueryDocumentBuilderFacility[] = "SearchDialog";
 
 const XmlDom::XChar* X(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
 
@@ -65,7 +65,8 @@ bool RestrictTermsToField(XmlDom::XmlElement query, const std::string& field) {
     const XmlDom::XmlString id = XmlDom::XmlElement(terms.GetItem(i)).GetAttribute(X("id"));
     if (id.IsNull() || *id.chars() == '\0') {
       if (LogLevelEnabled(kLogError))
-        LogMessage(kLogError, kFacility, "A search term has no id to restrict it to the field %s", field.c_str());
+        LogMessage(kLogError, kQueryDocumentBuilderFacility, "A search term has no id to restrict it to the field %s",
+                   field.c_str());
       return false;
     }
     ids.emplace_back(id.chars());
@@ -127,7 +128,8 @@ XmlDom::XmlElement BuildSearchQuery(std::string_view searchText, std::vector<std
                            "</qel-search-query>";
   VXmlDocument document;
   if (!document.loadXml(text)) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "Invalid search query: %s", text.c_str());
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, kQueryDocumentBuilderFacility, "Invalid search query: %s", text.c_str());
     return {};
   }
   const XmlDom::XmlElement root = document.documentElement();
@@ -140,7 +142,7 @@ XmlDom::XmlElement BuildSearchQuery(std::string_view searchText, std::vector<std
 
   if (LogLevelEnabled(kLogDebug)) {
     const XmlDom::XmlString xml = root.GetXml();
-    LogMessage(kLogDebug, kFacility, "%s issuing query: %s",
+    LogMessage(kLogDebug, kQueryDocumentBuilderFacility, "%s issuing query: %s",
                options.termField.empty() ? "Basic Search" : "Bible Search", xml.IsNull() ? "" : xml.chars());
   }
   return root;

@@ -129,7 +129,7 @@ ScriptValue VerbValue(WordLinkVerbRef verb) {
   return verb ? ScriptValue::hostObject(std::move(verb)) : ScriptValue::null();
 }
 
-const ScriptMethod kMethods[] = {
+const ScriptMethod kWordlinkDataTypeMethods[] = {
     {"UserVerbNames", 1,
      [](ScriptHostObject& self, script::Arguments arguments) {
        return VerbValue(DataTypeOf(self).userVerbNames(script::IntegerArgument(arguments[0])));
@@ -147,11 +147,11 @@ const ScriptMethod kMethods[] = {
        return ScriptValue::number(static_cast<double>(DataTypeOf(self).verbCount()));
      }},
 };
-const ScriptProperty kProperties[] = {
+const ScriptProperty kWordlinkDataTypeProperties[] = {
     {"OverAction", [](ScriptHostObject& self) { return OptionalText(DataTypeOf(self).overAction()); }},
     {"HoverAction", [](ScriptHostObject& self) { return OptionalText(DataTypeOf(self).hoverAction()); }},
 };
-const ScriptClass kClass{"VWordLinkDataType", kMethods, kProperties};
+const ScriptClass kWordlinkDataTypeClass{"VWordLinkDataType", kWordlinkDataTypeMethods, kWordlinkDataTypeProperties};
 
 // Whether first <= index < end; otherwise one log line.
 bool IndexInside(std::size_t index, std::size_t first, std::size_t end, const char* what, const std::string& dataType) {
@@ -229,7 +229,7 @@ std::shared_ptr<VWordLinkDataType> VWordLinkDataType::restore(Appearance appeara
   return dataType;
 }
 
-const ScriptClass& VWordLinkDataType::scriptClass() const { return kClass; }
+const ScriptClass& VWordLinkDataType::scriptClass() const { return kWordlinkDataTypeClass; }
 
 void VWordLinkDataType::publish(std::shared_ptr<const VerbOrders> orders) { orders_.store(std::move(orders)); }
 

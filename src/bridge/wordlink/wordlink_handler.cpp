@@ -63,7 +63,7 @@ WordLinkDataType FaceDataType(const VWordLinkDataType& dataType) {
 
 VWordLinkHandler& HandlerOf(ScriptHostObject& self) { return static_cast<VWordLinkHandler&>(self); }
 
-const ScriptMethod kMethods[] = {
+const ScriptMethod kWordlinkHandlerMethods[] = {
     {"DataTypes", 1,
      [](ScriptHostObject& self, script::Arguments arguments) {
        const std::string& reference = script::RequiredText(arguments, 0, "ref != nil");
@@ -88,7 +88,7 @@ const ScriptMethod kMethods[] = {
      }},
     {"MakeResourceVerb", 1, [](ScriptHostObject&, script::Arguments arguments) { return arguments[0]; }},
 };
-const ScriptClass kClass{"VWordLinkHandler", kMethods, {}};
+const ScriptClass kWordlinkHandlerClass{"VWordLinkHandler", kWordlinkHandlerMethods, {}};
 
 }  // namespace
 
@@ -137,7 +137,7 @@ VWordLinkHandler::~VWordLinkHandler() {
   if (GetWordLinkDataTypes() == this) RegisterWordLinkDataTypes(previous.get());
 }
 
-const ScriptClass& VWordLinkHandler::scriptClass() const { return kClass; }
+const ScriptClass& VWordLinkHandler::scriptClass() const { return kWordlinkHandlerClass; }
 
 void VWordLinkHandler::splash(const char* text) const {
   if (services_.splash) services_.splash(text);

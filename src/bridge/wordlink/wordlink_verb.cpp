@@ -16,12 +16,12 @@ namespace {
 
 const VWordLinkVerb& VerbOf(ScriptHostObject& self) { return static_cast<const VWordLinkVerb&>(self); }
 
-const ScriptProperty kProperties[] = {
+const ScriptProperty kWordlinkVerbProperties[] = {
     {"Name", [](ScriptHostObject& self) { return ScriptValue::string(VerbOf(self).name()); }},
     {"ResourceID", [](ScriptHostObject& self) { return OptionalText(VerbOf(self).resourceID()); }},
     {"Enabled", [](ScriptHostObject& self) { return ScriptValue::boolean(VerbOf(self).enabled()); }},
 };
-const ScriptClass kClass{"VWordLinkVerb", {}, kProperties};
+const ScriptClass kWordlinkVerbClass{"VWordLinkVerb", {}, kWordlinkVerbProperties};
 
 }  // namespace
 
@@ -40,7 +40,7 @@ std::shared_ptr<VWordLinkVerb> VWordLinkVerb::nonResourceVerb(std::string name, 
       Fields{std::move(name), std::nullopt, title, title, priority, std::move(command), score});
 }
 
-const ScriptClass& VWordLinkVerb::scriptClass() const { return kClass; }
+const ScriptClass& VWordLinkVerb::scriptClass() const { return kWordlinkVerbClass; }
 
 bool WordLinkVerbGoesBefore(const VWordLinkVerb& left, const VWordLinkVerb& right) {
   if (left.priority() != right.priority()) return left.priority() > right.priority();

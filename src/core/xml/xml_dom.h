@@ -25,6 +25,9 @@ class XmlNamedNodeMap;
 class XmlNodeList;
 namespace detail { struct Access; }
 
+// GetNodeType() of an element.
+inline constexpr int kElementNode = 1;
+
 class XmlNode {
  public:
   XmlNode() noexcept = default;

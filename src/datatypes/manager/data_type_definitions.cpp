@@ -8,7 +8,9 @@
 
 #include "core/com/check.h"
 #include "core/com/wide_str.h"
+#include "core/time/iso8601.h"
 #include "core/unicode/utf8.h"
+#include "core/xml/xml_dom.h"
 #include "core/xml/xml_lang.h"
 #include "datatypes/manager/data_type_log.h"
 #include "datatypes/manager/definition_cache.h"
@@ -18,12 +20,10 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/folders.h"
-#include "core/time/iso8601.h"
 
 namespace DataTypeManager {
 namespace {
 
-constexpr int kElementNode = 1;
 constexpr const char* kRootName = "qel-data-type";
 constexpr const char* kCacheFileName = "DataTypeManagerCache.txt";
 // A cache is a few hundred kilobytes for a large library; a file far beyond
@@ -31,7 +31,6 @@ constexpr const char* kCacheFileName = "DataTypeManagerCache.txt";
 constexpr std::uintmax_t kLargestCacheFile = 64u << 20;
 
 using detail::LogText;
-
 
 std::u16string AttributeText(const XmlDom::XmlElement& element, const char* name) {
   return std::u16string(XmlStringToText(element.GetAttribute(name)).view());
@@ -41,7 +40,7 @@ std::u16string AttributeText(const XmlDom::XmlElement& element, const char* name
 std::vector<XmlDom::XmlElement> ChildElements(const XmlDom::XmlNode& parent, const char* name) {
   std::vector<XmlDom::XmlElement> children;
   for (XmlDom::XmlNode node = parent.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
-    if (node.GetNodeType() == kElementNode && node.GetNodeName() == name) children.emplace_back(node);
+    if (node.GetNodeType() == XmlDom::kElementNode && node.GetNodeName() == name) children.emplace_back(node);
   }
   return children;
 }

@@ -8,6 +8,7 @@
 #include "core/com/method_frame.h"
 #include "core/datatypes/data_type_names.h"
 #include "core/unicode/utf8.h"
+#include "core/xml/xml_dom.h"
 #include "datatypes/manager/data_type_log.h"
 #include "datatypes/manager/qel_data_type.h"
 #include "datatypes/manager/qel_data_type_manager.h"
@@ -19,11 +20,9 @@ namespace {
 
 using detail::LogText;
 
-constexpr int kElementNode = 1;
-
 XmlDom::XmlElement FirstChildElement(const XmlDom::XmlElement& parent, const char* name) {
   for (XmlDom::XmlNode node = parent.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
-    if (node.GetNodeType() == kElementNode && node.GetNodeName() == name) return XmlDom::XmlElement(node);
+    if (node.GetNodeType() == XmlDom::kElementNode && node.GetNodeName() == name) return XmlDom::XmlElement(node);
   }
   return XmlDom::XmlElement();
 }

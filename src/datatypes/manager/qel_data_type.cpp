@@ -12,6 +12,7 @@
 #include "core/log/loglib.h"
 #include "core/time/iso8601.h"
 #include "core/utility/owner_script_object.h"
+#include "core/xml/xml_dom.h"
 #include "core/xml/xml_lang.h"
 #include "datatypes/manager/data_type_definitions.h"
 #include "datatypes/manager/data_type_log.h"
@@ -23,10 +24,8 @@
 namespace DataTypeManager {
 namespace {
 
-constexpr int kElementNode = 1;
-
 bool IsElementNamed(const XmlDom::XmlNode& node, const char* name) {
-  return node.GetNodeType() == kElementNode && node.GetNodeName() == name;
+  return node.GetNodeType() == XmlDom::kElementNode && node.GetNodeName() == name;
 }
 
 // The first "metadata" child for the subtype: with a subtype, the one whose

@@ -13,13 +13,11 @@
 namespace DataTypeManager {
 namespace {
 
-constexpr int kElementNode = 1;
-
 // True when the metadata element has a display-options child with
 // unify-subtypes="yes".
 bool DisplayOptionsUnify(const XmlDom::XmlElement& metadata) {
   for (XmlDom::XmlNode node = metadata.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
-    if (node.GetNodeType() != kElementNode || node.GetNodeName() != "display-options") continue;
+    if (node.GetNodeType() != XmlDom::kElementNode || node.GetNodeName() != "display-options") continue;
     if (XmlDom::XmlElement(node).GetAttribute("unify-subtypes") == "yes") return true;
   }
   return false;

@@ -2,12 +2,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/xml/xml_dom.h"
 #include "core/xml/xml_lang.h"
 #include "diesel/xml/template_xml.h"
 
 namespace {
 
-constexpr int kElementNode = 1;
 constexpr int32_t kExactScore = 6;
 // A preference that reaches more than this ends the choice.
 constexpr int32_t kDecisiveAbove = 4;
@@ -51,7 +51,7 @@ int32_t Score(const Preference& preference, std::u16string_view tag) {
 }
 
 unicode::ustring XmlLangOf(const XmlDom::XmlNode& node) {
-  if (node.GetNodeType() != kElementNode) return {};
+  if (node.GetNodeType() != XmlDom::kElementNode) return {};
   const XmlDom::XmlElement element(node);
   return GetXmlLang(element);
 }

@@ -17,13 +17,13 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kInfoTag = riff::makeTag("idxi");
+constexpr riff::Tag kIndexInfoTag = riff::makeTag("idxi");
 // The value the record keeps once "idxi" was parsed; nothing reads it.
 constexpr std::int32_t kParsedMarker = 8;
 
 }  // namespace
 
-void CIndexInfo::SetPath(std::string_view parentPath) { path_ = riff::makeChunkPath(parentPath, kInfoTag, 0, 0); }
+void CIndexInfo::SetPath(std::string_view parentPath) { path_ = riff::makeChunkPath(parentPath, kIndexInfoTag, 0, 0); }
 
 void CIndexInfo::Clear() {
   items_.clear();
@@ -33,7 +33,7 @@ void CIndexInfo::Clear() {
 bool CIndexInfo::Read(input::File& input) {
   Clear();
   const auto tree = ReadIndexTree(input);
-  const riff::Chunk* chunk = FindListPart(*tree, kInfoTag);
+  const riff::Chunk* chunk = FindListPart(*tree, kIndexInfoTag);
   if (chunk == nullptr) return false;
   input::Range range = riff::chunkRange(input, *chunk);
   const std::int32_t first = input::ReadValue<std::int16_t>(range);

@@ -14,7 +14,7 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kListTag = riff::makeTag("ATRX");
+constexpr riff::Tag kArticleToRefsIndexListTag = riff::makeTag("ATRX");
 constexpr std::int32_t kNoOffset = 0x7FFFFFFF;
 
 ArticleRefs ReadArticleRefs(input::File& file) {
@@ -30,7 +30,7 @@ ArticleRefs ReadArticleRefs(input::File& file) {
 CArticleToRefsIndex::~CArticleToRefsIndex() = default;
 
 void CArticleToRefsIndex::SetPath(std::string_view parentPath) {
-  path_ = riff::makeChunkPath(parentPath, kListTag, 0, 0);
+  path_ = riff::makeChunkPath(parentPath, kArticleToRefsIndexListTag, 0, 0);
 }
 
 void CArticleToRefsIndex::Unload() {

@@ -17,7 +17,7 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kListTag = riff::makeTag("RIDX");
+constexpr riff::Tag kRefIndexListTag = riff::makeTag("RIDX");
 
 void LogCompressedHitsNotProvided() {
   if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, "Port", "m_Compressed has to be ported?!?!?");
@@ -27,7 +27,9 @@ void LogCompressedHitsNotProvided() {
 
 CRefIndex::~CRefIndex() = default;
 
-void CRefIndex::SetPath(std::string_view parentPath) { path_ = riff::makeChunkPath(parentPath, kListTag, 0, 0); }
+void CRefIndex::SetPath(std::string_view parentPath) {
+  path_ = riff::makeChunkPath(parentPath, kRefIndexListTag, 0, 0);
+}
 
 void CRefIndex::Unload() {
   headers_.reset();

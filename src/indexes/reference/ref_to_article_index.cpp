@@ -16,7 +16,7 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kListTag = riff::makeTag("RTAX");
+constexpr riff::Tag kRefToArticleIndexListTag = riff::makeTag("RTAX");
 constexpr riff::Tag kBookMapTag = riff::makeTag("bmap");
 
 RefToArticleEntry EntryOfRecord(const std::array<std::uint8_t, CRefToArticleIndex::kRecordSize>& record) {
@@ -39,7 +39,7 @@ RefToArticleEntry ReadRefToArticleEntry(input::File& file) {
 CRefToArticleIndex::~CRefToArticleIndex() = default;
 
 void CRefToArticleIndex::SetPath(std::string_view parentPath) {
-  path_ = riff::makeChunkPath(parentPath, kListTag, 0, 0);
+  path_ = riff::makeChunkPath(parentPath, kRefToArticleIndexListTag, 0, 0);
 }
 
 void CRefToArticleIndex::Unload() {

@@ -18,7 +18,7 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kListTag = riff::makeTag("ATSX");
+constexpr riff::Tag kArticleToScrsIndexListTag = riff::makeTag("ATSX");
 constexpr riff::Tag kHitsTag = riff::makeTag("hits");
 // The hit data starts after the first bytes of "hits".
 constexpr io::offset_t kSkippedHitBytes = 2;
@@ -35,7 +35,7 @@ using Position = std::pair<std::int32_t, std::int32_t>;  // article, offset
 // --- CArticleToScrsIndex ---
 
 void CArticleToScrsIndex::SetPath(std::string_view parentPath) {
-  path_ = riff::makeChunkPath(parentPath, kListTag, 0, static_cast<std::size_t>(indexNumber_));
+  path_ = riff::makeChunkPath(parentPath, kArticleToScrsIndexListTag, 0, static_cast<std::size_t>(indexNumber_));
 }
 
 void CArticleToScrsIndex::Unload() {
@@ -51,7 +51,7 @@ void CArticleToScrsIndex::ReadHeaderWords(input::File& input) {
 void CArticleToScrsIndex::Load(input::File& input, std::int32_t indexNumber) {
   headers_.reset();
   const auto tree = ReadIndexTree(input);
-  const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kListTag, 0, indexNumber));
+  const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kArticleToScrsIndexListTag, 0, indexNumber));
   const riff::Chunk* headers = list != nullptr ? FindListPart(*list, kHeaderListTag) : nullptr;
   if (headers != nullptr) headers_ = LoadListPart(input, *headers);
   SetLoaded();

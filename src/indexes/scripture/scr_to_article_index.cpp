@@ -16,9 +16,9 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kListTag = riff::makeTag("STAX");
+constexpr riff::Tag kScrToArticleIndexListTag = riff::makeTag("STAX");
 constexpr riff::Tag kMapForm = riff::makeTag("smap");
-constexpr riff::Tag kInfoTag = riff::makeTag("info");
+constexpr riff::Tag kScrToArticleIndexInfoTag = riff::makeTag("info");
 
 // Scripture comparison: another scheme (-2) sorts below.
 bool Below(const refs::CScr& a, const refs::CScr& b) { return a.CompareValues(b) < 0; }
@@ -27,7 +27,7 @@ bool Above(const refs::CScr& a, const refs::CScr& b) { return a.CompareValues(b)
 }  // namespace
 
 void CScrToArticleIndex::SetPath(std::string_view parentPath) {
-  path_ = riff::makeChunkPath(parentPath, kListTag, 0, static_cast<std::size_t>(indexNumber_));
+  path_ = riff::makeChunkPath(parentPath, kScrToArticleIndexListTag, 0, static_cast<std::size_t>(indexNumber_));
 }
 
 std::int32_t CScrToArticleIndex::ReadInfo(input::File& input) {
@@ -47,7 +47,7 @@ void CScrToArticleIndex::Load(input::File& input, std::int32_t indexNumber) {
   keys_.reset();
   headers_.reset();
   const auto tree = ReadIndexTree(input);
-  const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kListTag, 0, indexNumber));
+  const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kScrToArticleIndexListTag, 0, indexNumber));
   const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeyListTag) : nullptr;
   if (keys == nullptr) return;
   keys_ = LoadListPart(input, *keys);
@@ -123,7 +123,7 @@ bool CScrToArticleIndex::GetOffsets(const refs::CScr& reference, ScrSpanRecord& 
 bool CScrToArticleIndex::ReadScriptureMap(CScrToIndexEntryMap& map) {
   if (input_ == nullptr) return false;
   const auto tree = ReadIndexTree(*input_);
-  const auto found = tree->find(kListTag, kMapForm);
+  const auto found = tree->find(kScrToArticleIndexListTag, kMapForm);
   if (found == tree->end()) return false;
   input::Range range = riff::chunkRange(*input_, *found);
   map.Read(range);

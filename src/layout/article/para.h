@@ -351,6 +351,9 @@ class CPara : public CObject {
   std::unique_ptr<ParaBreakRecord> m_pBreakInfo;
 
  private:
+  // Space a float keeps from the text, in twips.
+  static constexpr std::int32_t kFloatMargin = 144;
+
   // BuildLines' working values and steps (para_layout.cpp).
   class LineBuilder;
 

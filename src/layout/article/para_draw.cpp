@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/graphics/hgraph_run.h"
 #include "layout/nesting/draw_nesting.h"
@@ -14,19 +15,14 @@
 #include "layout/winsys/dc.h"
 #include "layout/winsys/gdi_objects.h"
 
+using layout_article::Clamp32;
+
 namespace {
 
-// Space between a float and the text, in twips.
-constexpr std::int32_t kFloatMargin = 144;
 // Text alignment of right-to-left paragraphs while they draw.
 constexpr std::uint32_t kRightToLeftAlign = 68;
 constexpr int kTransparent = 1;
 constexpr int kNullPen = 8;
-
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 bool Intersect(CRect& rect, const CRect* clip) {
   if (clip != nullptr) {

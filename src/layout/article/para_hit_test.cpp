@@ -7,19 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/run.h"
 #include "layout/style/para_style.h"
 
+using layout_article::Clamp32;
+
 namespace {
-
-constexpr std::int32_t kFloatMargin = 144;
-
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 // The line at y, or the last line; its top in `top`. Null without lines.
 const CLine* LineAt(const CLineList& lines, std::int32_t contentTop, std::int32_t y, std::int64_t& top) {

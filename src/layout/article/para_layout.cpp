@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
@@ -22,23 +23,19 @@
 #include "layout/style/para_style.h"
 #include "layout/winsys/dc.h"
 
+using layout_article::Clamp32;
+
 namespace {
 
 // Downward search past floats stops here.
 constexpr std::int32_t kFloatSearchLimit = 32000;
-// Space a float keeps from the text, and room above a group, in twips.
-constexpr std::int32_t kFloatMargin = 144;
+// Room above a group, in twips.
 constexpr std::int32_t kGroupPad = 120;
 constexpr std::int32_t kGroupOutdent = 540;
 constexpr std::int32_t kDefaultTabStep = 720;
 constexpr std::int32_t kDefaultMergeLimit = 512;
 // A drop cap's format: capitals at a height of its own.
 constexpr std::uint32_t kDropCapChange = 0x2000000 | CFormat::kAllCaps;
-
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
 
 std::int32_t Scale(std::int64_t twips, std::int32_t dpi, std::int32_t zoom) {
   return Clamp32(twips * dpi * zoom / 144000);

@@ -6,6 +6,7 @@
 
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
+#include "core/xml/xml_dom.h"
 #include "library/preferences/lenient_base64.h"
 #include "platform/property_list.h"
 
@@ -19,7 +20,6 @@ constexpr char kEncodingAttribute[] = "encoding";
 constexpr char kBase64[] = "base64";
 constexpr char kRootTag[] = "preferences";
 // The tree library's node type number of an element.
-constexpr int kElementNode = 1;
 
 bool IsTrimmedByReader(char16_t unit) {
   return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
@@ -151,7 +151,7 @@ std::vector<std::u16string> ChildNames(const XmlDom::XmlElement& key, ChildKind 
   const char* tag = TagOf(kind);
   for (XmlDom::XmlNode child = key.GetFirstChild(); !child.IsNull();
        child = child.GetNextSibling()) {
-    if (child.GetNodeType() != kElementNode) continue;
+    if (child.GetNodeType() != XmlDom::kElementNode) continue;
     const XmlDom::XmlElement element(child);
     if (element.GetTagName() != tag) continue;
     const XmlDom::XmlString name = element.GetAttribute(kNameAttribute);

@@ -24,7 +24,7 @@
 namespace LibrarySystem {
 namespace {
 
-constexpr char kLogCategory[] = "LibrarySystem";
+constexpr char kQelLibrarySystemLogCategory[] = "LibrarySystem";
 constexpr char kSettingsFileName[] = "/LibrarySystemSettings.qelprf";
 
 const FeatureMessages kSystemMessages = {
@@ -75,10 +75,10 @@ void CQelLibrarySystem::WriteSettingsFile() const {
     ThrowIfFailed(static_cast<IQelPreferences&>(settings).SetValue(u"", u"RootFolder", root.c_str()));
     if (!Preferences::SavePreferenceFile(settings, path, true)) ThrowResult(E_FAIL);
   } catch (const std::exception&) {
-    LOGLIB_EVENT(kLogCategory,
+    LOGLIB_EVENT(kQelLibrarySystemLogCategory,
                  "Unable to write the settings file " << path << " : " << util::DescribeCurrentException());
   } catch (...) {
-    LOGLIB_EVENT(kLogCategory, "Unable to write the settings file " << path);
+    LOGLIB_EVENT(kQelLibrarySystemLogCategory, "Unable to write the settings file " << path);
   }
 }
 
@@ -127,7 +127,8 @@ void CQelLibrarySystem::InitializeFeatureInfo() {
   if (IQelFileManager* fileManager = GetFileManager()) {
     m_features.ReadFeatureLists(*fileManager, u"LibraryFeatures/System");
   } else {
-    LOGLIB_TRACE(kLogCategory, "InitializeFeatureInfoCould not open file manager; no system features detected.");
+    LOGLIB_TRACE(kQelLibrarySystemLogCategory,
+                 "InitializeFeatureInfoCould not open file manager; no system features detected.");
   }
   m_features.SetInfoRead();
 }

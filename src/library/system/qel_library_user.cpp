@@ -18,7 +18,7 @@
 namespace LibrarySystem {
 namespace {
 
-constexpr char kLogCategory[] = "LibrarySystem";
+constexpr char kQelLibraryUserLogCategory[] = "LibrarySystem";
 
 const FeatureMessages kUserMessages = {
     "Invalid Feature for LibrarySystem User",
@@ -80,12 +80,14 @@ void CQelLibraryUser::InitializeFeatureInfo() {
   IQelLibraryFeatures* parentFeatures = nullptr;
   GetParent(IID_IQelLibraryFeatures, reinterpret_cast<void**>(&parentFeatures));
   if (parentFeatures == nullptr) {
-    LOGLIB_TRACE(kLogCategory, "InitializeFeatureInfo Could not get library system interface from parent.");
+    LOGLIB_TRACE(kQelLibraryUserLogCategory,
+                 "InitializeFeatureInfo Could not get library system interface from parent.");
   } else if (IQelFileManager* fileManager = GetFileManager()) {
     // A failed query leaves the table unread, so the next request tries again.
     ThrowIfFailedSeeLog(m_features.ReadFeatureLists(*fileManager, u"LibraryFeatures/User"));
   } else {
-    LOGLIB_TRACE(kLogCategory, "InitializeFeatureInfoCould not open file manager; no user features detected.");
+    LOGLIB_TRACE(kQelLibraryUserLogCategory,
+                 "InitializeFeatureInfoCould not open file manager; no user features detected.");
   }
   m_features.SetInfoRead();
 }
@@ -107,7 +109,7 @@ void CQelLibraryUser::CheckStoredRootFolder(IUnknown& preferencesManager) {
   }
   if (candidate.empty()) candidate = m_cacheFolder;
   if (FileOrFolderExists(UnicodeRangeToUTF8(candidate).c_str()) != kPathFolder) {
-    LOGLIB_TRACE(kLogCategory,
+    LOGLIB_TRACE(kQelLibraryUserLogCategory,
                  " UserOpenFeature  Unable to create library user file manager folder; creating feature anyway.");
   }
 }

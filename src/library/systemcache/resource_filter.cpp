@@ -19,13 +19,12 @@
 namespace SystemCache {
 namespace {
 
-constexpr char kLogCategory[] = "SystemCache";
-constexpr int kElementNode = 1;  // the tree library's element node type
+constexpr char kResourceFilterLogCategory[] = "SystemCache";
 constexpr int kMaxThreshold = 100;
 
 std::u16string_view ViewOf(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
 
-unicode::ustring TextOf(const XmlDom::XmlString& text) {
+unicode::ustring XmlText(const XmlDom::XmlString& text) {
   return text.IsNull() ? unicode::ustring() : UTF8ToUString(text.chars(), std::char_traits<char>::length(text.chars()));
 }
 
@@ -62,7 +61,7 @@ SetOperator OperatorOf(const XmlDom::XmlString& name) {
 std::vector<XmlDom::XmlElement> ChildElements(const XmlDom::XmlNode& parent) {
   std::vector<XmlDom::XmlElement> children;
   for (XmlDom::XmlNode node = parent.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
-    if (node.GetNodeType() == kElementNode) children.emplace_back(node);
+    if (node.GetNodeType() == XmlDom::kElementNode) children.emplace_back(node);
   }
   return children;
 }
@@ -192,7 +191,7 @@ class FilterEvaluator {
     for (unsigned i = 0; i < count; ++i) {
       const XmlDom::XmlAttr attribute = attributes.GetItem(i);
       const XmlDom::XmlString name = attribute.GetName();
-      const unicode::ustring value = TextOf(attribute.GetValue());
+      const unicode::ustring value = XmlText(attribute.GetValue());
       const std::u16string_view text = ViewOf(value);
       if (name == "disabled") {
         c.disabled = ParseThreeState(value);
@@ -221,7 +220,7 @@ class FilterEvaluator {
       } else if (name == "metadata-value-match") {
         c.valueMatch.type = ParseMatchType(value, &c.valueMatch.threshold);
       } else {
-        LOGLIB_EVENT(kLogCategory, "Unrecognized filter attribute " << name.chars());
+        LOGLIB_EVENT(kResourceFilterLogCategory, "Unrecognized filter attribute " << name.chars());
       }
     }
     return c;
@@ -304,7 +303,8 @@ ThreeState ParseThreeState(const unicode::ustring& text) {
   const std::u16string_view value = ViewOf(text);
   if (value == u"yes") return ThreeState::kYes;
   if (value == u"no") return ThreeState::kNo;
-  if (value != u"any") LOGLIB_EVENT(kLogCategory, "Unrecognized three state value in filter:" << UnicodeRangeToUTF8(value));
+  if (value != u"any")
+    LOGLIB_EVENT(kResourceFilterLogCategory, "Unrecognized three state value in filter:" << UnicodeRangeToUTF8(value));
   return ThreeState::kAny;
 }
 
@@ -343,7 +343,7 @@ MatchType ParseMatchType(const unicode::ustring& text, int* threshold) {
     *threshold = ThresholdOf(value.substr(kFuzzyWithThreshold.size()));
     return MatchType::kFuzzy;
   }
-  LOGLIB_EVENT(kLogCategory, "Unrecognized match type value in filter:" << UnicodeRangeToUTF8(value));
+  LOGLIB_EVENT(kResourceFilterLogCategory, "Unrecognized match type value in filter:" << UnicodeRangeToUTF8(value));
   throw std::invalid_argument("Unrecognzed match type value");
 }
 
@@ -398,7 +398,7 @@ ResourceSet FilterResources(const SystemCacheData& data, const char* filterUtf8,
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
   const XmlDom::XmlElement root = document.IsNull() ? XmlDom::XmlElement() : document.GetDocumentElement();
   if (root.IsNull()) {
-    LOGLIB_EVENT(kLogCategory, "Resource filter is not well-formed XML (" << length << " bytes)");
+    LOGLIB_EVENT(kResourceFilterLogCategory, "Resource filter is not well-formed XML (" << length << " bytes)");
     throw std::invalid_argument("Unreadable resource filter");
   }
   // The root's "sort" and "sort-locale" do not change the order: results

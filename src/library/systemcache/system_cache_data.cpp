@@ -11,10 +11,10 @@
 namespace SystemCache {
 namespace {
 
-constexpr char kLogCategory[] = "SystemCache";
+constexpr char kSystemCacheDataLogCategory[] = "SystemCache";
 constexpr std::uint32_t kWholeText = 0xFFFFFFFF;
 
-std::u16string TextOf(const char16_t* text) { return std::u16string(WideStrView(text)); }
+std::u16string WideText(const char16_t* text) { return std::u16string(WideStrView(text)); }
 
 std::int32_t Now() { return static_cast<std::int32_t>(std::time(nullptr)); }
 
@@ -108,21 +108,21 @@ HRESULT SystemCacheData::AddResourceInfo(std::uint32_t resourceCount, const Syst
                                          std::uint32_t aliasCount, const SystemCacheAliasItem* aliases) {
   if (resources == nullptr) return E_FAIL;
   for (std::uint32_t i = 0; i < resourceCount; ++i) {
-    const std::u16string id = TextOf(resources[i].resourceId);
+    const std::u16string id = WideText(resources[i].resourceId);
     if (id.empty()) continue;
     ResourceRecord& record = resources_[id];
-    record = ResourceRecord{TextOf(resources[i].driver),
+    record = ResourceRecord{WideText(resources[i].driver),
                             resources[i].flags & (kSystemCacheSystemResource | kSystemCacheDisabled), 0, 0, id};
   }
   for (std::uint32_t i = 0; aliases != nullptr && i < aliasCount; ++i) {
     const SystemCacheAliasItem& item = aliases[i];
     const ResourceEntry* entry = nullptr;
     if (item.resourceIndex < resourceCount) {
-      const auto found = resources_.find(TextOf(resources[item.resourceIndex].resourceId));
+      const auto found = resources_.find(WideText(resources[item.resourceIndex].resourceId));
       if (found != resources_.end()) entry = &*found;
     }
     for (std::uint32_t a = 0; item.alternateIds != nullptr && a < item.count; ++a) {
-      aliases_[TextOf(item.alternateIds[a])] = entry;
+      aliases_[WideText(item.alternateIds[a])] = entry;
     }
   }
   return S_OK;
@@ -131,13 +131,13 @@ HRESULT SystemCacheData::AddResourceInfo(std::uint32_t resourceCount, const Syst
 HRESULT SystemCacheData::AddVolumeInfo(std::uint32_t count, const SystemCacheVolumeItem* volumes) {
   if (volumes == nullptr) return E_FAIL;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::u16string id = TextOf(volumes[i].volumeId);
+    const std::u16string id = WideText(volumes[i].volumeId);
     if (id.empty()) {
-      LOGLIB_TRACE(kLogCategory, " SystemCache  Ignoring submitted volume with NULL volume name.");
+      LOGLIB_TRACE(kSystemCacheDataLogCategory, " SystemCache  Ignoring submitted volume with NULL volume name.");
       continue;
     }
     const std::int32_t type = volumes[i].type >= 1 && volumes[i].type <= 5 ? volumes[i].type : 6;
-    volumes_[id] = VolumeRecord{type, TextOf(volumes[i].name), volumes[i].flags & kSystemCacheDisabled, Now()};
+    volumes_[id] = VolumeRecord{type, WideText(volumes[i].name), volumes[i].flags & kSystemCacheDisabled, Now()};
   }
   return S_OK;
 }
@@ -146,13 +146,13 @@ HRESULT SystemCacheData::AddLocationInfo(std::uint32_t count, const SystemCacheL
   if (locations == nullptr) return E_FAIL;
   for (std::uint32_t i = 0; i < count; ++i) {
     const SystemCacheLocationItem& item = locations[i];
-    const ResourceEntry* resource = FindResource(TextOf(item.resourceId));
-    const auto volume = volumes_.find(TextOf(item.volumeId));
-    const std::u16string path = TextOf(item.path);
+    const ResourceEntry* resource = FindResource(WideText(item.resourceId));
+    const auto volume = volumes_.find(WideText(item.volumeId));
+    const std::u16string path = WideText(item.path);
     // A location must name a resource and a volume the catalogue holds, so
     // that every flag test finds both.
     if (resource == nullptr || volume == volumes_.end() || path.empty()) {
-      LOGLIB_TRACE(kLogCategory, " SystemCache  Ignoring submitted location due to bad data.");
+      LOGLIB_TRACE(kSystemCacheDataLogCategory, " SystemCache  Ignoring submitted location due to bad data.");
       continue;
     }
     AddLocation(*resource, *volume, path, item.version, item.flags & kSystemCacheDisabled, Now());

@@ -16,7 +16,7 @@
 namespace SystemCache {
 namespace {
 
-constexpr char kLogCategory[] = "SystemCache";
+constexpr char kSystemCacheFileLogCategory[] = "SystemCache";
 constexpr std::uint32_t kResourceSectionVersion = 0x01000000;
 constexpr std::uint32_t kAliasSectionVersion = 0x01000000;
 constexpr std::uint32_t kVolumeSectionVersion = 0x01010000;
@@ -65,7 +65,7 @@ std::uint32_t NumberOf(std::string_view line) {
 
 std::int32_t SignedNumberOf(std::string_view line) { return static_cast<std::int32_t>(NumberOf(line)); }
 
-std::u16string TextOf(std::string_view line) {
+std::u16string Utf16Of(std::string_view line) {
   unicode::ustring units;
   ConvertUtf8RangeToUString(line.data(), line.data() + line.size(), units);
   return std::u16string(units.c_str(), units.size());
@@ -103,9 +103,9 @@ bool ReadResources(LineReader& lines, SystemCacheData& data) {
   const std::optional<std::uint32_t> count = SectionCount(lines, kResourceSectionVersion, kResourceLines);
   if (!count) return false;
   for (std::uint32_t i = 0; i < *count; ++i) {
-    const std::u16string id = TextOf(*lines.Next());
+    const std::u16string id = Utf16Of(*lines.Next());
     ResourceRecord record;
-    record.driver = TextOf(*lines.Next());
+    record.driver = Utf16Of(*lines.Next());
     record.flags = NumberOf(*lines.Next());
     record.reserved = SignedNumberOf(*lines.Next());
     record.lastModified = SignedNumberOf(*lines.Next());
@@ -119,8 +119,8 @@ bool ReadAliases(LineReader& lines, SystemCacheData& data) {
   const std::optional<std::uint32_t> count = SectionCount(lines, kAliasSectionVersion, kAliasLines);
   if (!count) return false;
   for (std::uint32_t i = 0; i < *count; ++i) {
-    const std::u16string alternateId = TextOf(*lines.Next());
-    data.StoreAlias(alternateId, TextOf(*lines.Next()));
+    const std::u16string alternateId = Utf16Of(*lines.Next());
+    data.StoreAlias(alternateId, Utf16Of(*lines.Next()));
   }
   return true;
 }
@@ -129,10 +129,10 @@ bool ReadVolumes(LineReader& lines, SystemCacheData& data) {
   const std::optional<std::uint32_t> count = SectionCount(lines, kVolumeSectionVersion, kVolumeLines);
   if (!count) return false;
   for (std::uint32_t i = 0; i < *count; ++i) {
-    const std::u16string id = TextOf(*lines.Next());
+    const std::u16string id = Utf16Of(*lines.Next());
     VolumeRecord record;
     record.type = SignedNumberOf(*lines.Next());  // kept as read, even outside 1 to 6
-    record.name = TextOf(*lines.Next());
+    record.name = Utf16Of(*lines.Next());
     record.flags = NumberOf(*lines.Next());
     record.added = 0;  // not saved, and read by nothing
     data.StoreVolume(id, std::move(record));
@@ -144,15 +144,16 @@ bool ReadLocations(LineReader& lines, SystemCacheData& data) {
   const std::optional<std::uint32_t> count = SectionCount(lines, kLocationSectionVersion, kLocationLines);
   if (!count) return false;
   for (std::uint32_t i = 0; i < *count; ++i) {
-    const std::u16string resourceId = TextOf(*lines.Next());
-    const std::u16string volumeId = TextOf(*lines.Next());
-    const std::u16string path = TextOf(*lines.Next());
+    const std::u16string resourceId = Utf16Of(*lines.Next());
+    const std::u16string volumeId = Utf16Of(*lines.Next());
+    const std::u16string path = Utf16Of(*lines.Next());
     const std::int32_t version = SignedNumberOf(*lines.Next());
     const std::uint32_t flags = NumberOf(*lines.Next());
     const std::int32_t added = SignedNumberOf(*lines.Next());
     // Every flag test of a location looks at its resource and volume.
     if (!data.StoreLocation(resourceId, volumeId, path, version, flags, added)) {
-      LOGLIB_TRACE(kLogCategory, " SystemCache  Ignoring saved location of an unknown resource or volume.");
+      LOGLIB_TRACE(kSystemCacheFileLogCategory,
+                   " SystemCache  Ignoring saved location of an unknown resource or volume.");
     }
   }
   return true;
@@ -173,9 +174,9 @@ void ReadSystemCacheText(std::string_view text, SystemCacheData& data) {
   const std::optional<std::string_view> versionLine = lines.Next();
   const std::uint32_t version = versionLine ? NumberOf(*versionLine) : 0;
   if (version <= kOldestRefusedSystemCacheVersion) {
-    LOGLIB_TRACE(kLogCategory, "SystemCache : System Cache version is " << version << " (expected "
-                                                                        << kSystemCacheFileVersion
-                                                                        << "), not loading old system cache.");
+    LOGLIB_TRACE(kSystemCacheFileLogCategory, "SystemCache : System Cache version is "
+                                                  << version << " (expected " << kSystemCacheFileVersion
+                                                  << "), not loading old system cache.");
     return;
   }
   ReadResources(lines, data) && ReadAliases(lines, data) && ReadVolumes(lines, data) && ReadLocations(lines, data);
@@ -188,8 +189,9 @@ void LoadSystemCacheFile(const std::filesystem::path& path, SystemCacheData& dat
   if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (!file.is_open() || file.bad()) {
     const int error = errno;
-    LOGLIB_TRACE(kLogCategory, "SystemCache : Could not read the system cache file "
-                                   << path.string() << " (" << std::strerror(error) << "), not loading it.");
+    LOGLIB_TRACE(kSystemCacheFileLogCategory, "SystemCache : Could not read the system cache file "
+                                                  << path.string() << " (" << std::strerror(error)
+                                                  << "), not loading it.");
     return;
   }
   ReadSystemCacheText(text, data);

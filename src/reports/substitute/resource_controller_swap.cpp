@@ -78,7 +78,7 @@ ScriptValue RunWithText(ScriptHostObject& self, Arguments arguments) {
   return ScriptValue();
 }
 
-const platform::ScriptMethod kMethods[] = {
+const platform::ScriptMethod kResourceControllerSwapMethods[] = {
     {"getLinkCommand", 0,
      [](ScriptHostObject& self, Arguments) {
        VResourceControllerSwap* swap = OwnerOf(self);
@@ -96,11 +96,13 @@ const platform::ScriptMethod kMethods[] = {
     {"getDisplayCopyrightInfo", 0, Run<&VResourceControllerSwap::getDisplayCopyrightInfo>},
     {"getDisplayAdvancedInfo", 0, Run<&VResourceControllerSwap::getDisplayAdvancedInfo>},
 };
-const platform::ScriptClass kClass{"VResourceControllerSwap", kMethods, {}};
+const platform::ScriptClass kResourceControllerSwapClass{"VResourceControllerSwap", kResourceControllerSwapMethods, {}};
 
 }  // namespace
 
-const platform::ScriptClass& VResourceControllerSwap::Script::scriptClass() const { return kClass; }
+const platform::ScriptClass& VResourceControllerSwap::Script::scriptClass() const {
+  return kResourceControllerSwapClass;
+}
 
 namespace {
 VResourceControllerSwap* OwnerOf(ScriptHostObject& self) {

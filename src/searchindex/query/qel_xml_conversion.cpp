@@ -10,9 +10,7 @@
 namespace SearchUtil {
 namespace {
 
-constexpr int kElementNode = 1;
-
-bool IsElement(const XmlDom::XmlNode& node) { return !node.IsNull() && node.GetNodeType() == kElementNode; }
+bool IsElement(const XmlDom::XmlNode& node) { return !node.IsNull() && node.GetNodeType() == XmlDom::kElementNode; }
 
 // The node after `node` in document order below `top`, skipping the
 // subtree of `node` when `descend` is false.

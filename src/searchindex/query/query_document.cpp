@@ -30,8 +30,7 @@
 namespace SearchUtil {
 namespace {
 
-constexpr char kFacility[] = "SearchUtil";
-constexpr int kElementNode = 1;
+constexpr char kQueryDocumentFacility[] = "SearchUtil";
 constexpr char kTooDeepError[] = "The query's nodes are nested too deeply.";
 
 enum NodeElement { kAndElement, kAndNotElement, kNotTermElement, kOrElement, kTermElement, kTermsElement, kUnknown };
@@ -46,7 +45,6 @@ NodeElement NodeElementOf(const XmlDom::XmlString& name) {
   return kUnknown;
 }
 
-
 unicode::ustring FromUtf8(const XmlDom::XmlString& text) {
   return text.IsNull() ? unicode::ustring() : UTF8ToUString(text.chars(), std::strlen(text.chars()));
 }
@@ -55,12 +53,12 @@ std::string Printable(const XmlDom::XmlString& text) { return text.IsNull() ? st
 
 // Logs the error and keeps it as the query's; the query's mode is then 0.
 void Fail(CQuery& query, const std::string& message) {
-  if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "%s", message.c_str());
+  if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kQueryDocumentFacility, "%s", message.c_str());
   query.SetError(message);
 }
 
 void Warn(const char* message) {
-  if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, kFacility, "%s", message);
+  if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, kQueryDocumentFacility, "%s", message);
 }
 
 void WarnZeroTerms() { Warn("Term element resulted in zero terms."); }
@@ -88,7 +86,7 @@ std::string RandomTermsId() {
 
 bool InTermsElement(const XmlDom::XmlElement& element) {
   const XmlDom::XmlNode parent = element.GetParentNode();
-  return parent.GetNodeType() == kElementNode && XmlDom::XmlElement(parent).GetTagName() == "terms";
+  return parent.GetNodeType() == XmlDom::kElementNode && XmlDom::XmlElement(parent).GetTagName() == "terms";
 }
 
 // A "not-term" outside "terms", read as a "terms" of its own made beside the
@@ -295,7 +293,7 @@ void CQuery::ResolveNames(std::vector<unicode::ustring>& names, const char* cont
   // An alias names its target even where the index lists no names (the
   // imported Bibles list no fields): the target is what the query meant.
   XmlDom::XmlElement items;
-  if (!auxiliaryNode_.IsNull() && auxiliaryNode_.GetNodeType() == kElementNode)
+  if (!auxiliaryNode_.IsNull() && auxiliaryNode_.GetNodeType() == XmlDom::kElementNode)
     items = XmlDom::XmlElement(auxiliaryNode_).FindChildElement(container);
   if (items.IsNull()) {
     for (unicode::ustring& name : names)
@@ -387,7 +385,8 @@ std::uint32_t ParseXmlQuery(CQuery& query, const XmlDom::XmlElement& element, co
   if (!queryElement.HasAttribute("type")) {
     Warn("Can't parse query XML: type attribute on query element is missing.");
   } else if (queryElement.GetAttribute("type") == "qel-xml") {
-    if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, kFacility, "Converting \"qel-xml\" query to \"vestamar\" query.");
+    if (LogLevelEnabled(kLogDebug))
+      LogMessage(kLogDebug, kQueryDocumentFacility, "Converting \"qel-xml\" query to \"vestamar\" query.");
     ConvertQelXmlQuery(queryElement);
   }
   if (queryElement.HasAttribute("type")) {

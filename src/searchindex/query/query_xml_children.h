@@ -7,8 +7,7 @@
 namespace SearchUtil {
 
 inline XmlDom::XmlElement NextQueryElement(XmlDom::XmlNode node) {
-  constexpr int kElementNode = 1;
-  while (!node.IsNull() && node.GetNodeType() != kElementNode) node = node.GetNextSibling();
+  while (!node.IsNull() && node.GetNodeType() != XmlDom::kElementNode) node = node.GetNextSibling();
   return node.IsNull() ? XmlDom::XmlElement() : XmlDom::XmlElement(node);
 }
 // Null for a null parent.

@@ -24,7 +24,7 @@ namespace {
 
 using platform::ui::Layout;
 
-constexpr char kFacility[] = "ReferenceBrowser";
+constexpr char kReferenceBrowserFacility[] = "ReferenceBrowser";
 constexpr char kPassageDidChangeNotification[] = "VPassageDidChangeNotification";
 
 template <class Interface>
@@ -196,13 +196,15 @@ void VReferenceBrowserController::populateCollectionPopup() {
 
 void VReferenceBrowserController::collectionSelected() {
   if (collections_->selectedIndex() < 0) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "No collection is selected in Reference Browser");
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, kReferenceBrowserFacility, "No collection is selected in Reference Browser");
     return;
   }
   const CollectionChoices::Entry* entry = collections_->selected();
   if (entry == nullptr) {
     if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, kFacility, "Reference Browser: no collection at index %d", collections_->selectedIndex());
+      LogMessage(kLogError, kReferenceBrowserFacility, "Reference Browser: no collection at index %d",
+                 collections_->selectedIndex());
     currentSelectedCollection_.clear();
     return;
   }
@@ -271,13 +273,14 @@ void VReferenceBrowserController::initiateSearch() {
   reloadResults();
   searchAgent_ = MakeAgent(services_, this);
   if (searchAgent_ == nullptr) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "Reference Browser: no search agent");
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, kReferenceBrowserFacility, "Reference Browser: no search agent");
     return;
   }
   const std::string query = "<qel-search-query><query type=\"vestamar\">" + Term(reference, rendered) +
                             "</query><range>" + ResourceRange(resourceIDsInCollection()) +
                             "</range></qel-search-query>";
-  const XmlDom::XmlElement root = LoadQuery(query, kFacility);
+  const XmlDom::XmlElement root = LoadQuery(query, kReferenceBrowserFacility);
   if (root.IsNull()) {
     dropAgent();
     return;
@@ -318,7 +321,7 @@ void VReferenceBrowserController::searchAgentResultsForResource(SearchAgent& age
   const std::string shape =
       "<qel-search-results><results count='' total-count=''><result index='' resource='' article=''><title/>"
       "<reference /><hits><hit pos='' index=''/></hits></result></results></qel-search-results>";
-  const XmlDom::XmlElement templateRoot = LoadDocument(shape, kFacility);
+  const XmlDom::XmlElement templateRoot = LoadDocument(shape, kReferenceBrowserFacility);
   if (templateRoot.IsNull()) return;
   XmlDom::XmlElement(templateRoot.FindChildElement("results"))
       .SetAttribute(reinterpret_cast<const XmlDom::XChar*>("resource"),
@@ -361,7 +364,9 @@ void VReferenceBrowserController::linkToActiveWindowToggled() {
   services_.defaults.save();
 }
 
-void VReferenceBrowserController::openReferenceBrowserHelp() { OpenHelp(services_, "ReferenceBrowser", kFacility); }
+void VReferenceBrowserController::openReferenceBrowserHelp() {
+  OpenHelp(services_, "ReferenceBrowser", kReferenceBrowserFacility);
+}
 
 void VReferenceBrowserController::referenceChanged(const std::string& windowKey) {
   if (!linkToActiveWindowCheck_->isChecked()) return;

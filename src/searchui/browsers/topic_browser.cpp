@@ -18,7 +18,7 @@ namespace {
 
 using platform::ui::Layout;
 
-constexpr char kFacility[] = "TopicBrowser";
+constexpr char kTopicBrowserFacility[] = "TopicBrowser";
 
 std::string Trimmed(const std::string& text) {
   const std::size_t start = text.find_first_not_of(" \t\r\n");
@@ -141,14 +141,16 @@ void VTopicBrowserController::populateCollectionPopup() {
 
 void VTopicBrowserController::collectionSelected() {
   if (collections_->selectedIndex() < 0) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "No collection is selected in Topic Browser");
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, kTopicBrowserFacility, "No collection is selected in Topic Browser");
     return;
   }
   singleResourceSelected_ = false;
   const CollectionChoices::Entry* entry = collections_->selected();
   if (entry == nullptr) {
     if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, kFacility, "Topic Browser: no collection at index %d", collections_->selectedIndex());
+      LogMessage(kLogError, kTopicBrowserFacility, "Topic Browser: no collection at index %d",
+                 collections_->selectedIndex());
     return;
   }
   singleResourceSelected_ = entry->kind == CollectionChoices::Kind::kResource;
@@ -193,14 +195,14 @@ void VTopicBrowserController::initiateTopicSearch() {
   if (text.empty()) return;
   topicSearchAgent_ = MakeAgent(services_, this);
   if (topicSearchAgent_ == nullptr) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "Topic Browser: no search agent");
+    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kTopicBrowserFacility, "Topic Browser: no search agent");
     return;
   }
   const std::string query = "<qel-search-query><query type='vestamar'><term type='topic'>" +
                             PrepareTextForXml(text + "*") + "</term></query><range>" +
                             ResourceRange(resourceIDsInCollection()) +
                             "</range><options><term-list /></options></qel-search-query>";
-  const XmlDom::XmlElement root = LoadQuery(query, kFacility);
+  const XmlDom::XmlElement root = LoadQuery(query, kTopicBrowserFacility);
   if (root.IsNull()) {
     stopTopicSearch();
     return;
@@ -219,7 +221,7 @@ void VTopicBrowserController::runArticleSearch(const std::string& topic, std::ve
   const std::string query = "<qel-search-query><query type='vestamar'><term type='topic'>" + PrepareTextForXml(topic) +
                             "</term></query><range>" + ResourceRange(std::move(resourceIDs)) +
                             "</range></qel-search-query>";
-  const XmlDom::XmlElement root = LoadQuery(query, kFacility);
+  const XmlDom::XmlElement root = LoadQuery(query, kTopicBrowserFacility);
   if (root.IsNull()) {
     stopArticleSearch();
     return;
@@ -325,7 +327,7 @@ void VTopicBrowserController::articlesReported(SearchAgent& agent, const std::st
   const std::string shape =
       "<qel-search-results><results count='' total-count=''><result index='' resource='' article=''><title/>"
       "</result></results></qel-search-results>";
-  const XmlDom::XmlElement templateRoot = LoadDocument(shape, kFacility);
+  const XmlDom::XmlElement templateRoot = LoadDocument(shape, kTopicBrowserFacility);
   if (templateRoot.IsNull()) return;
   templateRoot.FindChildElement("results").SetAttribute(reinterpret_cast<const XmlDom::XChar*>("resource"),
                                                         reinterpret_cast<const XmlDom::XChar*>(resourceID.c_str()));
@@ -363,6 +365,6 @@ void VTopicBrowserController::keepOpenToggled() {
   services_.defaults.save();
 }
 
-void VTopicBrowserController::openTopicBrowserHelp() { OpenHelp(services_, "TopicBrowser", kFacility); }
+void VTopicBrowserController::openTopicBrowserHelp() { OpenHelp(services_, "TopicBrowser", kTopicBrowserFacility); }
 
 }  // namespace searchui

@@ -23,10 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFacility = "Collections";
+constexpr const char* kCollectionsFacility = "Collections";
 
 void logError(const std::string& text) {
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, text);
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kCollectionsFacility, text);
 }
 
 int compareIgnoringCase(const std::string& a, const std::string& b) {

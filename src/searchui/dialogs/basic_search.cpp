@@ -23,14 +23,14 @@ namespace {
 
 using platform::ui::Layout;
 
-constexpr char kFacility[] = "SearchDialog";
+constexpr char kBasicSearchFacility[] = "SearchDialog";
 constexpr char kAllResourcesTitle[] = "All Resources";
 constexpr char kSpecialTarget[] = "SPE";
 constexpr TargetListKind kTargetList{kAllResourcesTitle, "Open Resources", false};
-constexpr platform::ViewSize kSize{480, 170};
+constexpr platform::ViewSize kBasicSearchSize{480, 170};
 
 void LogLine(int level, const std::string& text) {
-  if (LogLevelEnabled(level)) VLogMessage(level, kFacility, text);
+  if (LogLevelEnabled(level)) VLogMessage(level, kBasicSearchFacility, text);
 }
 
 std::optional<std::string> CatalogueTitle(const std::string& resourceID) {
@@ -66,7 +66,8 @@ std::string Joined(const std::vector<std::string>& pieces) {
 }  // namespace
 
 VBasicSearchController::VBasicSearchController(BasicSearchServices services) : services_(services) {
-  window_ = services_.toolkit.makeWindow({"basicSearchPanel", "Basic Search", {0, 0, kSize.width, kSize.height}});
+  window_ = services_.toolkit.makeWindow(
+      {"basicSearchPanel", "Basic Search", {0, 0, kBasicSearchSize.width, kBasicSearchSize.height}});
   window_->setContent(Layout::box(
       "basicSearchContent", true,
       {Layout::label("searchLabel", "Search for:"), Layout::textField("searchField"),
@@ -104,7 +105,7 @@ VBasicSearchController::VBasicSearchController(BasicSearchServices services) : s
       PreviousSearchesServices{services_.toolkit, services_.notifications, services_.help},
       saved ? std::move(saved->previousSearches) : std::vector<PreviousSearchItem>());
 
-  PlaceSearchDialog(services_.toolkit, *window_, kSize, kBasicSearchAutosaveName, services_.defaults);
+  PlaceSearchDialog(services_.toolkit, *window_, kBasicSearchSize, kBasicSearchAutosaveName, services_.defaults);
   updateCollectionPopup();
 
   const auto observe = [this](const char* name, std::function<void()> handler) {

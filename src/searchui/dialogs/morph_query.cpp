@@ -18,7 +18,7 @@
 namespace searchui {
 namespace {
 
-constexpr char kFacility[] = "SearchDialog";
+constexpr char kMorphQueryFacility[] = "SearchDialog";
 
 // A morphology item. Groups: 2 the form, 4 the lemma, 7 the homograph, 8 the
 // codes. The homograph stops at "}" and never holds a bracket, so that two
@@ -173,7 +173,8 @@ std::string MorphQueryBuilder::createFullQuery() const {
   if (query.empty()) return {};
   std::string queryXml = TranslateAdvancedQueryText(std::string_view(query), "en");
   if (queryXml.empty()) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "Invalid search query: %s", query.c_str());
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, kMorphQueryFacility, "Invalid search query: %s", query.c_str());
     return {};
   }
   queryXml = FixLoneLanguageTerm(queryXml);
@@ -237,7 +238,7 @@ std::string MorphQueryBuilder::createSearchRangeFromResourceID(std::string_view 
   // an ID that names another resource or none.
   if (!IsResourceIdADocumentHolds(resourceID)) {
     if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, kFacility,
+      LogMessage(kLogError, kMorphQueryFacility,
                  "A resource ID of %zu bytes is not text a search document holds; it is left out of the search",
                  resourceID.size());
     return {};

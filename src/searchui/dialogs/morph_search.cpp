@@ -34,15 +34,15 @@ namespace {
 
 using platform::ui::Layout;
 
-constexpr char kFacility[] = "SearchDialog";
+constexpr char kMorphSearchFacility[] = "SearchDialog";
 constexpr char kSpecialRange[] = "Special";
 constexpr char kTermColumn[] = "term";
 constexpr char kShellFolder[] = "/Shell/";
 constexpr std::chrono::milliseconds kTurn{100};
-constexpr platform::ViewSize kSize{640, 560};
+constexpr platform::ViewSize kMorphSearchSize{640, 560};
 
 void LogLine(int level, const std::string& text) {
-  if (LogLevelEnabled(level)) VLogMessage(level, kFacility, text);
+  if (LogLevelEnabled(level)) VLogMessage(level, kMorphSearchFacility, text);
 }
 
 shell::ResourceManager* Catalogue() {
@@ -182,8 +182,8 @@ VMorphBibleSearchController::VMorphBibleSearchController(MorphSearchServices ser
 }
 
 void VMorphBibleSearchController::buildWindow() {
-  window_ =
-      services_.toolkit.makeWindow({"morphSearchPanel", "Morphological Search", {0, 0, kSize.width, kSize.height}});
+  window_ = services_.toolkit.makeWindow(
+      {"morphSearchPanel", "Morphological Search", {0, 0, kMorphSearchSize.width, kMorphSearchSize.height}});
   Layout picker = Layout::webView("morphWebView");
   picker.size = {380, 260};
   Layout words = Layout::table("wordlistTable", {{kTermColumn, "Words"}});
@@ -282,8 +282,9 @@ void VMorphBibleSearchController::restoreFrameAndSettings() {
   const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
   if (!screens.empty()) {
     const platform::ViewRect area = screens.front().workArea;
-    window_->setFrame({area.x + (area.width - kSize.width) / 2, area.y + (area.height - kSize.height) / 2, kSize.width,
-                       kSize.height});
+    window_->setFrame({area.x + (area.width - kMorphSearchSize.width) / 2,
+                       area.y + (area.height - kMorphSearchSize.height) / 2, kMorphSearchSize.width,
+                       kMorphSearchSize.height});
   }
   window_->setFrameAutosaveName(kMorphSearchAutosaveName, services_.defaults, screens);
 
@@ -794,7 +795,7 @@ void VMorphBibleSearchController::runSearch() {
     } else {
       results->setSearchStyle(3);
       if (LogLevelEnabled(kLogDebug))
-        LogMessage(kLogDebug, kFacility, "Bible Search issuing query: %s", fullQuery.c_str());
+        LogMessage(kLogDebug, kMorphSearchFacility, "Bible Search issuing query: %s", fullQuery.c_str());
       if (SearchAgent* agent = results->searchAgent()) {
         agent->setQuery(query);
         agent->startSearch();

@@ -18,7 +18,7 @@
 namespace searchui {
 namespace {
 
-constexpr char kFacility[] = "SearchResults";
+constexpr char kSearchResultsGridsFacility[] = "SearchResults";
 
 // Now plus the timeout in milliseconds (a negative one is already past).
 LibraryTools::ProcessingDeadline DeadlineIn(std::int32_t timeout, const LibraryTools::SliceDeadline::Clock& clock) {
@@ -29,7 +29,7 @@ LibraryTools::ProcessingDeadline DeadlineIn(std::int32_t timeout, const LibraryT
 [[noreturn]] void Fail(const std::string& description, const char* method,
                        script::CheckSite where = script::CheckSite::current()) {
   if (LogLevelEnabled(kLogError)) {
-    VLogMessage(kLogError, kFacility,
+    VLogMessage(kLogError, kSearchResultsGridsFacility,
                 std::string("*** Assertion failure in ") + method + ", " + where.file + ":" +
                     std::to_string(where.line) + ": " + description);
   }
@@ -93,7 +93,7 @@ VSearchResultsGrid::VSearchResultsGrid(const LibraryTools::ColumnHandlerServices
   rules.resourceSkipped = [this](const unicode::ustring& id) {
     const std::string resourceID = Narrow(id.view());
     if (LogLevelEnabled(kLogWarning)) {
-      VLogMessage(kLogWarning, kFacility,
+      VLogMessage(kLogWarning, kSearchResultsGridsFacility,
                   "VSearchResultsGrid could not open resource " + resourceID + ": its results are left out");
     }
     skipped_.push_back(resourceID);

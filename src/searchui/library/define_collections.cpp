@@ -26,7 +26,7 @@ namespace {
 using platform::ui::Layout;
 using Node = VResourceOutlineViewDataNode;
 
-constexpr platform::ViewSize kSize{420, 460};
+constexpr platform::ViewSize kDefineCollectionsSize{420, 460};
 constexpr platform::ViewSize kSheetSize{620, 440};
 
 std::string Trimmed(const std::string& text) {
@@ -71,8 +71,9 @@ VDefineCollectionsController::VDefineCollectionsController(LibraryWindowServices
 }
 
 void VDefineCollectionsController::buildMainWindow() {
-  mainWindow_ = services_.toolkit.makeWindow(
-      {"defineCollectionsWindow", "Define Collections", {0, 0, kSize.width, kSize.height}});
+  mainWindow_ = services_.toolkit.makeWindow({"defineCollectionsWindow",
+                                              "Define Collections",
+                                              {0, 0, kDefineCollectionsSize.width, kDefineCollectionsSize.height}});
   mainWindow_->setContent(Layout::box(
       "defineCollectionsContent", true,
       {Layout::label("collectionListLabel", "Collections:"),
@@ -147,8 +148,9 @@ void VDefineCollectionsController::restoreArrangementAndFrame() {
   const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
   if (!screens.empty()) {
     const platform::ViewRect area = screens.front().workArea;
-    mainWindow_->setFrame({area.x + (area.width - kSize.width) / 2, area.y + (area.height - kSize.height) / 2,
-                           kSize.width, kSize.height});
+    mainWindow_->setFrame({area.x + (area.width - kDefineCollectionsSize.width) / 2,
+                           area.y + (area.height - kDefineCollectionsSize.height) / 2, kDefineCollectionsSize.width,
+                           kDefineCollectionsSize.height});
   }
   mainWindow_->setFrameAutosaveName(kDefineCollectionsAutosaveName, services_.defaults, screens);
 

@@ -35,14 +35,14 @@ namespace {
 using platform::ui::Layout;
 using Node = VResourceOutlineViewDataNode;
 
-constexpr char kFacility[] = "MyLibrary";
+constexpr char kMyLibraryFacility[] = "MyLibrary";
 constexpr char kInvalidSelection[] = "Invalid menu selection in My Library";
-constexpr platform::ViewSize kSize{360, 520};
+constexpr platform::ViewSize kMyLibrarySize{360, 520};
 
 constexpr char kResourcesHaveChangedNotification[] = "VResourcesHaveChangedNotification";
 
 void LogLine(int level, const std::string& text) {
-  if (LogLevelEnabled(level)) VLogMessage(level, kFacility, text);
+  if (LogLevelEnabled(level)) VLogMessage(level, kMyLibraryFacility, text);
 }
 
 std::string TextOf(const platform::PropertyDictionary& dictionary, const char* key) {
@@ -190,7 +190,7 @@ void SaveDefaults(platform::UserDefaults& defaults) {
     defaults.save();
   } catch (const std::exception&) {
     if (LogLevelEnabled(kLogError))
-      VLogMessage(kLogError, kFacility,
+      VLogMessage(kLogError, kMyLibraryFacility,
                   "The library windows' settings were not saved: " + util::DescribeCurrentException());
   }
 }
@@ -249,7 +249,8 @@ std::string CitationRtf(std::string_view html) {
 }
 
 VMyLibraryController::VMyLibraryController(LibraryWindowServices services) : services_(services) {
-  window_ = services_.toolkit.makeWindow({"myLibraryWindow", "My Library", {0, 0, kSize.width, kSize.height}});
+  window_ = services_.toolkit.makeWindow(
+      {"myLibraryWindow", "My Library", {0, 0, kMyLibrarySize.width, kMyLibrarySize.height}});
   Layout filterField = Layout::textField("searchField");
   filterField.expands = true;
   window_->setContent(
@@ -289,8 +290,9 @@ VMyLibraryController::VMyLibraryController(LibraryWindowServices services) : ser
   const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
   if (!screens.empty()) {
     const platform::ViewRect area = screens.front().workArea;
-    window_->setFrame({area.x + (area.width - kSize.width) / 2, area.y + (area.height - kSize.height) / 2, kSize.width,
-                       kSize.height});
+    window_->setFrame({area.x + (area.width - kMyLibrarySize.width) / 2,
+                       area.y + (area.height - kMyLibrarySize.height) / 2, kMyLibrarySize.width,
+                       kMyLibrarySize.height});
   }
   window_->setFrameAutosaveName(kMyLibraryAutosaveName, services_.defaults, screens);
 

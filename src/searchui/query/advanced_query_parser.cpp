@@ -15,7 +15,7 @@ namespace searchui {
 
 namespace {
 
-constexpr const char* kFacility = "QueryParser";
+constexpr const char* kAdvancedQueryParserFacility = "QueryParser";
 
 // The root's direct children carry their spans in positions of the tagged
 // input; everything further down keeps byte offsets.
@@ -54,12 +54,14 @@ XmlDom::XmlElement CQelAdvancedQueryParser::Parse(const char16_t* text) const {
     ConvertTopLevelSpans(root, query);
     return root;
   } catch (const QuerySyntaxError& error) {
-    LogMessage(kLogWarning, kFacility, "Query syntax error at byte %u: %s", error.offset(),
+    LogMessage(kLogWarning, kAdvancedQueryParserFacility, "Query syntax error at byte %u: %s", error.offset(),
                util::DescribeCurrentException().c_str());
   } catch (const XmlDom::XmlDomException&) {
-    LogMessage(kLogError, kFacility, "Query parse tree not built: %s", util::DescribeCurrentException().c_str());
+    LogMessage(kLogError, kAdvancedQueryParserFacility, "Query parse tree not built: %s",
+               util::DescribeCurrentException().c_str());
   } catch (const XmlDom::InvalidCastException&) {
-    LogMessage(kLogError, kFacility, "Query parse tree not built: %s", util::DescribeCurrentException().c_str());
+    LogMessage(kLogError, kAdvancedQueryParserFacility, "Query parse tree not built: %s",
+               util::DescribeCurrentException().c_str());
   }
   return {};
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFacility = "Installer";
+constexpr const char* kMediaWalkFacility = "Installer";
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
 
@@ -26,8 +26,9 @@ struct Walk {
   bool folder(const fs::path& path, int depth) {
     if (depth > kMaxWalkDepth) {
       if (!saidTooDeep && LogLevelEnabled(kLogWarning))
-        VLogMessage(kLogWarning, kFacility, "Folders below " + std::to_string(kMaxWalkDepth) +
-                                                " levels are not searched for resources: " + path.string());
+        VLogMessage(kLogWarning, kMediaWalkFacility,
+                    "Folders below " + std::to_string(kMaxWalkDepth) +
+                        " levels are not searched for resources: " + path.string());
       saidTooDeep = true;
       return true;
     }

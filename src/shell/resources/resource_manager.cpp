@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFacility = "ResourceManager";
+constexpr const char* kResourceManagerFacility = "ResourceManager";
 constexpr const char* kResourceExtension = ".qelhvr";
 constexpr std::size_t kScanCapacity = 5000;
 
@@ -123,25 +123,25 @@ VResourceManager::VResourceManager(platform::UserDefaults& defaults, platform::N
       cache_(cache),
       maps_(std::make_shared<ResourceMaps>()) {
   registerDefaults(defaults_);
-  logLine(kLogNotice, kFacility, "Resource Manager is initializing");
+  logLine(kLogNotice, kResourceManagerFacility, "Resource Manager is initializing");
   for (const auto& value : defaults_.arrayValue(kResourcePathsKey)) {
     if (const std::string* path = value.get<std::string>()) resourcePaths_.push_back(*path);
   }
   if (LogLevelEnabled(kLogInfo)) {
     std::string joined;
     for (const auto& path : resourcePaths_) joined += (joined.empty() ? "" : "; ") + path;
-    VLogMessage(kLogInfo, kFacility, "User resource paths: " + joined);
+    VLogMessage(kLogInfo, kResourceManagerFacility, "User resource paths: " + joined);
   }
   resourceDirectoryContents_ = contentsOfResourceDirectories();
 
   bool haveMaps = false;
   if (defaults_.boolValue(kResourceCacheRebuildKey)) {
-    logLine(kLogInfo, kFacility, "Forcing resource cache rebuild");
+    logLine(kLogInfo, kResourceManagerFacility, "Forcing resource cache rebuild");
     defaults_.remove(kResourceCacheRebuildKey);
     try {
       defaults_.save();
     } catch (const std::exception&) {
-      logLine(kLogError, kFacility,
+      logLine(kLogError, kResourceManagerFacility,
               std::string("Could not save the user defaults: ") + util::DescribeCurrentException());
     }
   } else if (cache_ != nullptr && cache_->exists()) {
@@ -184,7 +184,7 @@ std::vector<std::string> VResourceManager::contentsOfResourceDirectories() const
   for (const auto& folder : resourcePaths_) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-      logLine(kLogWarning, kFacility, "Encountered invalid path while discovering resources: " + folder);
+      logLine(kLogWarning, kResourceManagerFacility, "Encountered invalid path while discovering resources: " + folder);
       continue;
     }
     std::vector<std::string> names;
@@ -311,7 +311,7 @@ void VResourceManager::clearCachedResourceCollections() {
 
 bool VResourceManager::readCacheFromDisk() {
   if (cache_ == nullptr) return false;
-  logLine(kLogNotice, kFacility, "Reading resource metadata cache from disk.");
+  logLine(kLogNotice, kResourceManagerFacility, "Reading resource metadata cache from disk.");
   if (seams_.setSplashStatusText) seams_.setSplashStatusText("Reading resource metadata cache from disk...");
   std::optional<ResourceMaps> cached = cache_->read();
   if (!cached) return false;
@@ -321,7 +321,7 @@ bool VResourceManager::readCacheFromDisk() {
 
 void VResourceManager::writeCacheToDisk() {
   if (cache_ == nullptr) return;
-  logLine(kLogNotice, kFacility, "Writing resource metadata cache to disk.");
+  logLine(kLogNotice, kResourceManagerFacility, "Writing resource metadata cache to disk.");
   if (seams_.setSplashStatusText) seams_.setSplashStatusText("Writing resource metadata cache to disk...");
   cache_->write(*maps());
 }
@@ -359,9 +359,10 @@ ResourceList VResourceManager::allPathsForResourceID(const std::string& resource
     auto found = entry == snapshot->resourceIDToResource.end() ? list.end()
                                                                : std::find(list.begin(), list.end(), entry->second);
     if (found == list.end()) {
-      logLine(kLogWarning, kFacility,
+      logLine(kLogWarning, kResourceManagerFacility,
               "VResourceManager -allPathsForResourceID could not find an object in a results array that it should "
-              "be in (resourceID = " + resourceID + ").");
+              "be in (resourceID = " +
+                  resourceID + ").");
     } else {
       std::iter_swap(list.begin(), found);
     }
@@ -524,7 +525,7 @@ void VResourceManager::savePathsToDefaults() {
   try {
     defaults_.save();
   } catch (const std::exception&) {
-    logLine(kLogError, kFacility,
+    logLine(kLogError, kResourceManagerFacility,
             std::string("Could not save the resource folders: ") + util::DescribeCurrentException());
   }
   center_.post({.name = kResourcePathsChangedNotification, .object = kResourceManagerObject});

@@ -19,7 +19,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr const char* kFacility = "VTipController";
+constexpr const char* kTipControllerFacility = "VTipController";
 constexpr const char* kPanelId = "tipPanel";
 constexpr const char* kBodyId = "bodyText";
 constexpr const char* kCheckboxId = "showInFutureCheckbox";
@@ -114,7 +114,7 @@ void VTipController::setTipTextAndOpenWindow(const VTipItem& item) {
 void VTipController::displayNextMessage() {
   nextTimer_ = 0;
   if (queue_.empty()) {
-    VLogMessage(3, kFacility, "Queue underflow in VTipController");
+    VLogMessage(3, kTipControllerFacility, "Queue underflow in VTipController");
     return;
   }
   VTipItem item = std::move(queue_.front());
@@ -150,7 +150,7 @@ std::vector<std::string> VTipController::hiddenKeys() const {
   if (!stored) return keys;
   const platform::PropertyArray* list = stored->get<platform::PropertyArray>();
   if (list == nullptr) {
-    VLogMessage(4, kFacility, std::string(kHiddenKeysKey) + " is not a list; read as empty");
+    VLogMessage(4, kTipControllerFacility, std::string(kHiddenKeysKey) + " is not a list; read as empty");
     return keys;
   }
   for (const platform::PropertyValue& value : *list) {
@@ -168,7 +168,8 @@ void VTipController::addHiddenKey(const std::string& key) {
     services_.defaults.save();
   } catch (const std::exception&) {
     // Kept for this run all the same.
-    VLogMessage(3, kFacility, std::string("Could not save the hidden tips: ") + util::DescribeCurrentException());
+    VLogMessage(3, kTipControllerFacility,
+                std::string("Could not save the hidden tips: ") + util::DescribeCurrentException());
   }
   services_.notifications.post({.name = kHiddenKeysChangedNotification});
 }

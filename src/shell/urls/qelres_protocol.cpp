@@ -20,11 +20,11 @@
 namespace shell::urls {
 namespace {
 
-constexpr const char* kFacility = "QelresURLProtocol";
+constexpr const char* kQelresProtocolFacility = "QelresURLProtocol";
 constexpr std::size_t kHsgHeaderBytes = 12;
 
 web::Response fail(int code, const std::string& text) {
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, "VQelresURLProtocol: " + text);
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kQelresProtocolFacility, "VQelresURLProtocol: " + text);
   return web::Response::error(code);
 }
 
@@ -114,7 +114,8 @@ web::Response bagPicture(qel::ResourceFile& resource, const std::string& path, c
 web::Response serveQelres(const web::Url& url, const UrlSources& sources) {
   const std::optional<FileEntryUrl> form = parseFileEntryUrl(url);
   const std::string path = form ? form->path : url.authority + url.path;
-  if (LogLevelEnabled(kLogInfo)) VLogMessage(kLogInfo, kFacility, "Opening resource for qelres URL protocol: " + path);
+  if (LogLevelEnabled(kLogInfo))
+    VLogMessage(kLogInfo, kQelresProtocolFacility, "Opening resource for qelres URL protocol: " + path);
   if (!form) return cannotLocate(path);
   const std::optional<std::filesystem::path> file = cataloguedResourceFile(sources, form->path);
   if (!file) return cannotLocate(path);

@@ -15,7 +15,7 @@
 namespace shell::urls {
 namespace {
 
-constexpr const char* kFacility = "ShellURLProtocol";
+constexpr const char* kShellPagesFacility = "ShellURLProtocol";
 
 // The shell's own tables lie in its folder but are no page files.
 constexpr std::array<std::string_view, 2> kNotServed = {"StringTable.xml", "NamedFileTable.xml"};
@@ -45,7 +45,7 @@ std::string typeOf(const std::filesystem::path& file) {
 
 web::Response refuse(const std::string& path, const char* why) {
   if (LogLevelEnabled(kLogError))
-    VLogMessage(kLogError, kFacility, "No page file at " + loggable(path) + " (" + why + ")");
+    VLogMessage(kLogError, kShellPagesFacility, "No page file at " + loggable(path) + " (" + why + ")");
   return web::Response::error(web::kFileDoesNotExist);
 }
 

@@ -9,7 +9,7 @@
 namespace shell::urls {
 namespace {
 
-constexpr const char* kFacility = "TextImageProtocol";
+constexpr const char* kTextImageProtocolFacility = "TextImageProtocol";
 
 }  // namespace
 
@@ -17,13 +17,14 @@ web::Response serveTextImage(const web::Url& url) {
   const std::optional<std::string> text = parseTextImageUrl(url);
   if (!text) {
     if (LogLevelEnabled(kLogError))
-      VLogMessage(kLogError, kFacility, "VTextImageProtocol: Not a text picture URL: " + loggable(url.text));
+      VLogMessage(kLogError, kTextImageProtocolFacility,
+                  "VTextImageProtocol: Not a text picture URL: " + loggable(url.text));
     return web::Response::error(web::kFileDoesNotExist);
   }
   std::optional<std::vector<std::uint8_t>> png = platform::Backends().uprightTextPng(*text, {});
   if (!png) {
     if (LogLevelEnabled(kLogError))
-      VLogMessage(kLogError, kFacility,
+      VLogMessage(kLogError, kTextImageProtocolFacility,
                   "VTextImageProtocol: Text too long for one picture (" + std::to_string(text->size()) + " bytes)");
     return web::Response::error(web::kResourceUnavailable);
   }

@@ -11,7 +11,7 @@
 namespace shell::urls {
 namespace {
 
-constexpr const char* kFacility = "URLProtocol";
+constexpr const char* kUrlServerFacility = "URLProtocol";
 
 bool endsWithNoCase(std::string_view text, std::string_view end) {
   if (text.size() < end.size()) return false;
@@ -56,7 +56,8 @@ std::string loggable(std::string_view text) {
 web::Response serveUri(std::string_view uri, const UrlSources& sources) {
   const std::optional<web::Url> url = web::parseUrl(uri);
   if (!url) {
-    if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, "Malformed URL refused: " + loggable(uri));
+    if (LogLevelEnabled(kLogError))
+      VLogMessage(kLogError, kUrlServerFacility, "Malformed URL refused: " + loggable(uri));
     return web::Response::error(web::kFileDoesNotExist);
   }
   try {
@@ -68,10 +69,11 @@ web::Response serveUri(std::string_view uri, const UrlSources& sources) {
     // A handler answers its own failures; this is the last line, so that no
     // exception ends a worker thread.
     if (LogLevelEnabled(kLogError))
-      VLogMessage(kLogError, kFacility, "Failed to serve " + loggable(uri) + ": " + util::DescribeCurrentException());
+      VLogMessage(kLogError, kUrlServerFacility,
+                  "Failed to serve " + loggable(uri) + ": " + util::DescribeCurrentException());
     return web::Response::error(web::kResourceUnavailable);
   }
-  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, "No handler for the URL " + loggable(uri));
+  if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kUrlServerFacility, "No handler for the URL " + loggable(uri));
   return web::Response::error(web::kFileDoesNotExist);
 }
 
