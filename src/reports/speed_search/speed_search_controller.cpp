@@ -475,9 +475,29 @@ void VBibleSpeedSearchController::onSearchChanged() {
     if (LogLevelEnabled(kLogInfo)) VLogMessage(kLogInfo, kFacility, kNotCalling);
     return;
   }
+  // Done only once the page took it: a page still loading would otherwise
+  // leave the text unsearched, and the same text again would ask nothing.
+  if (!page().call(kOnSearchChanged, {})) {
+    retrySearchLater();
+    return;
+  }
+  searchRetries_ = 0;
   lastSearchString_ = searchString_;
   lastSelectedBible_ = selectedBibleID_;
-  page().call(kOnSearchChanged, {});
+}
+
+void VBibleSpeedSearchController::retrySearchLater() {
+  platform::EventLoop* events = loop();
+  if (events == nullptr || searchRetryPending_ || searchRetries_ >= kSearchRetries) return;
+  searchRetryPending_ = true;
+  ++searchRetries_;
+  std::weak_ptr<VHTMLWindowController> weak = weak_from_this();
+  events->after(kTypingDelay, [weak] {
+    auto self = std::static_pointer_cast<VBibleSpeedSearchController>(weak.lock());
+    if (!self) return;
+    self->searchRetryPending_ = false;
+    if (!self->closing_) self->onSearchChanged();
+  });
 }
 
 // --- The agent ---

@@ -84,6 +84,9 @@ class VBibleSpeedSearchController : public VHTMLWindowController, public searchu
   static constexpr const char* kFacility = "Report";
   static constexpr std::chrono::milliseconds kTypingDelay{900};
   static constexpr std::chrono::milliseconds kCloseDelay{500};
+  // A search the page could not take is asked again this many times, a
+  // typing wait apart, while the page loads.
+  static constexpr int kSearchRetries = 60;
 
   VBibleSpeedSearchController(ReportServices services, SpeedSearchServices search,
                               std::shared_ptr<bridge::Report> report, shell::VVestamarParameters parameters,
@@ -132,6 +135,7 @@ class VBibleSpeedSearchController : public VHTMLWindowController, public searchu
   void helpButtonAction();
   void searchStringDidChange();
   void onSearchChanged();
+  void retrySearchLater();
   void displaySearchResults(std::int32_t status);
 
   // --- The agent ---
@@ -172,6 +176,9 @@ class VBibleSpeedSearchController : public VHTMLWindowController, public searchu
   std::int32_t searchStatus_ = 0;
   std::optional<std::string> lastSearchString_;
   std::optional<std::string> lastSelectedBible_;
+  // A retry of a search the page could not take is waiting; how many ran.
+  bool searchRetryPending_ = false;
+  int searchRetries_ = 0;
   // The close steps are under way: the agent's late reports go nowhere.
   bool closing_ = false;
 };

@@ -223,6 +223,22 @@ TEST_F(SpeedSearch, TypingSearchesOnce0Point9SecondsAfterTheFirstKeyWithTheTextA
   EXPECT_EQ(calls(*window), "changed love/SAMPLE:KJV; changed love world/SAMPLE:KJV; changed /SAMPLE:KJV");
 }
 
+// A page that has not run its script yet takes no search: the text is not
+// taken as searched, and is asked again a typing wait later until the page
+// takes it, once.
+TEST_F(SpeedSearch, ASearchThePageCouldNotTakeYetIsAskedAgainOnceItCan) {
+  auto window = open({"var calls = [];"});
+  type(*window, "love");
+  wait(900ms);
+  wait(900ms);
+  EXPECT_EQ(calls(*window), "");
+  page(*window, std::string(kRecordingPage) + "; ''");
+  wait(900ms);
+  EXPECT_EQ(calls(*window), "changed love/SAMPLE:KJV");
+  wait(5s);
+  EXPECT_EQ(calls(*window), "changed love/SAMPLE:KJV");
+}
+
 TEST_F(SpeedSearch, WhatStartsNoSearch) {
   struct Case {
     const char* text;
